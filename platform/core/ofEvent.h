@@ -5,18 +5,32 @@
 //     ofEvent<ofMouseEventArgs> pressed;
 //     ofAddListener(pressed, this, &Widget::onPressed, OF_EVENT_ORDER_BEFORE_APP);
 //     ofNotifyEvent(pressed, args, this);
+//     ofRemoveListener(pressed, this, &Widget::onPressed, OF_EVENT_ORDER_BEFORE_APP);
 //
 // Listeners with equal priority run in registration order. Registering the same
-// object and method again replaces the old registration. A listener returning
-// bool stops the rest of the pass by returning true. Listeners may be added and
-// removed from any thread and from inside a notification, including the running
-// listener itself: a listener removed during a pass is not called later in that
-// pass, one added during a pass is first called by the next pass.
+// object and method (or free function) again replaces the old registration,
+// whatever its priority: the listener is then called once per pass, at the new
+// priority, after the others of that priority. Removal needs the priority of
+// the registration; a removal that matches nothing does nothing. A listener
+// returning bool stops the rest of the pass by returning true.
+//
+// Listeners may be added and removed from any thread and from inside a
+// notification, including the running listener itself: a listener removed
+// during a pass is not called later in that pass, one added during a pass is
+// first called by the next pass (re-registering a listener at its own priority
+// during a pass keeps it in that pass). Notifying takes the list's lock only to
+// pick up the current list, so a listener may notify the same event again.
+//
+// What removal cannot do is interrupt a call that has already begun on another
+// thread: when an event is notified on a worker thread, stop that thread before
+// destroying an object that listens to it.
 //
 // The listener list is copy-on-write: adding and removing allocate, notifying
-// does not.
+// does not. A copied (or moved) event starts without listeners: its owner
+// registers its own.
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -59,6 +73,12 @@ struct ListenerKey {
     }
 };
 
+/// Keeps a template argument out of deduction, so that the event alone fixes it.
+template <typename T>
+struct NonDeduced {
+    using type = T;
+};
+
 /// The listener list shared by ofEvent<T> and ofEvent<void>. `Call` is the
 /// callable stored per listener; it returns true to stop the pass.
 template <typename Call>
@@ -74,22 +94,29 @@ public:
     using Snapshot = std::vector<std::shared_ptr<Listener>>;
 
     ListenerList() = default;
-    // A copied event starts without listeners: its owner registers its own.
     ListenerList(const ListenerList&) {}
     ListenerList& operator=(const ListenerList&) { return *this; }
 
     void add(const ListenerKey& key, int priority, Call call) {
-        std::lock_guard<std::mutex> guard(lock);
-        auto next = std::make_shared<Snapshot>();
-        if (listeners) next->reserve(listeners->size() + 1);
         auto added = std::make_shared<Listener>(key, priority, std::move(call));
+        auto next = std::make_shared<Snapshot>();
+        std::lock_guard<std::mutex> guard(lock);
+        if (listeners) next->reserve(listeners->size() + 1);
         bool inserted = false;
         if (listeners) {
             for (const auto& listener : *listeners) {
-                if (listener->key == key) {
+                if (!(listener->key == key)) continue;
+                if (listener->priority == priority) {
+                    // Equal keys call the same thing, so the old registration
+                    // can stand for the new one. It stays enabled, so a pass in
+                    // progress that has not reached it yet still calls it.
+                    added = listener;
+                } else {
                     listener->enabled = false; // replaced
-                    continue;
                 }
+            }
+            for (const auto& listener : *listeners) {
+                if (listener->key == key) continue;
                 if (!inserted && listener->priority > priority) {
                     next->push_back(added);
                     inserted = true;
@@ -190,12 +217,17 @@ class ofEvent<void> {
 public:
     using Call = std::function<bool(const void* sender)>;
 
+    /// Registers `call` under `key`; replaces an earlier registration of the same key.
     void add(const of::priv::ListenerKey& key, int priority, Call call) { list.add(key, priority, std::move(call)); }
+    /// Removes the registration of `key` at `priority`; nothing happens when there is none.
     void remove(const of::priv::ListenerKey& key, int priority) { list.remove(key, priority); }
+    /// Calls the listeners; returns true when one of them stopped the pass.
     bool notify(const void* sender = nullptr) {
         return list.notify([&](Call& call) { return call(sender); });
     }
+    /// Number of registered listeners.
     size_t size() const { return list.size(); }
+    /// Removes every listener.
     void clear() { list.clear(); }
 
 private:
@@ -203,28 +235,73 @@ private:
 };
 
 // --- Registration --------------------------------------------------------
-// Member listeners: void or bool, with or without the sender.
+// Member listeners return void or bool and take the arguments (by reference or
+// const reference), optionally after the sender. `object` may be of a class
+// derived from the method's class. The default priority is the one the system's
+// own classes use.
 
-template <typename T, typename Obj>
-void ofAddListener(ofEvent<T>& event, Obj* object, void (Obj::*method)(T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(of::priv::ListenerKey::make(object, method), priority,
-              [object, method](const void*, T& args) { (object->*method)(args); return false; });
+namespace of {
+namespace priv {
+
+template <typename Class, typename Obj, typename Method>
+ListenerKey memberKey(Obj* object, Method method) {
+    static_assert(std::is_base_of<Class, Obj>::value, "the listener object must be of the method's class");
+    return ListenerKey::make(static_cast<const void*>(static_cast<const Class*>(object)), method);
 }
-template <typename T, typename Obj>
-void ofAddListener(ofEvent<T>& event, Obj* object, bool (Obj::*method)(T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(of::priv::ListenerKey::make(object, method), priority,
-              [object, method](const void*, T& args) { return (object->*method)(args); });
+
+} // namespace priv
+} // namespace of
+
+template <typename T, typename Obj, typename Class>
+void ofAddListener(ofEvent<T>& event, Obj* object, void (Class::*method)(T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void*, T& args) { (target->*method)(args); return false; });
 }
-template <typename T, typename Obj>
-void ofAddListener(ofEvent<T>& event, Obj* object, void (Obj::*method)(const void*, T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(of::priv::ListenerKey::make(object, method), priority,
-              [object, method](const void* sender, T& args) { (object->*method)(sender, args); return false; });
+template <typename T, typename Obj, typename Class>
+void ofAddListener(ofEvent<T>& event, Obj* object, void (Class::*method)(const T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void*, T& args) { (target->*method)(args); return false; });
 }
-template <typename T, typename Obj>
-void ofAddListener(ofEvent<T>& event, Obj* object, bool (Obj::*method)(const void*, T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(of::priv::ListenerKey::make(object, method), priority,
-              [object, method](const void* sender, T& args) { return (object->*method)(sender, args); });
+template <typename T, typename Obj, typename Class>
+void ofAddListener(ofEvent<T>& event, Obj* object, bool (Class::*method)(T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void*, T& args) { return (target->*method)(args); });
 }
+template <typename T, typename Obj, typename Class>
+void ofAddListener(ofEvent<T>& event, Obj* object, bool (Class::*method)(const T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void*, T& args) { return (target->*method)(args); });
+}
+template <typename T, typename Obj, typename Class>
+void ofAddListener(ofEvent<T>& event, Obj* object, void (Class::*method)(const void*, T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void* sender, T& args) { (target->*method)(sender, args); return false; });
+}
+template <typename T, typename Obj, typename Class>
+void ofAddListener(ofEvent<T>& event, Obj* object, void (Class::*method)(const void*, const T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void* sender, T& args) { (target->*method)(sender, args); return false; });
+}
+template <typename T, typename Obj, typename Class>
+void ofAddListener(ofEvent<T>& event, Obj* object, bool (Class::*method)(const void*, T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void* sender, T& args) { return (target->*method)(sender, args); });
+}
+template <typename T, typename Obj, typename Class>
+void ofAddListener(ofEvent<T>& event, Obj* object, bool (Class::*method)(const void*, const T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void* sender, T& args) { return (target->*method)(sender, args); });
+}
+
+// Free-function listeners.
 template <typename T>
 void ofAddListener(ofEvent<T>& event, void (*function)(T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
     event.add(of::priv::ListenerKey::make(nullptr, function), priority,
@@ -235,48 +312,90 @@ void ofAddListener(ofEvent<T>& event, bool (*function)(T&), int priority = OF_EV
     event.add(of::priv::ListenerKey::make(nullptr, function), priority,
               [function](const void*, T& args) { return function(args); });
 }
+template <typename T>
+void ofAddListener(ofEvent<T>& event, void (*function)(const void*, T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    event.add(of::priv::ListenerKey::make(nullptr, function), priority,
+              [function](const void* sender, T& args) { function(sender, args); return false; });
+}
+template <typename T>
+void ofAddListener(ofEvent<T>& event, bool (*function)(const void*, T&), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    event.add(of::priv::ListenerKey::make(nullptr, function), priority,
+              [function](const void* sender, T& args) { return function(sender, args); });
+}
 
-template <typename Obj>
-void ofAddListener(ofEvent<void>& event, Obj* object, void (Obj::*method)(), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(of::priv::ListenerKey::make(object, method), priority,
-              [object, method](const void*) { (object->*method)(); return false; });
+// Listeners of events without arguments.
+template <typename Obj, typename Class>
+void ofAddListener(ofEvent<void>& event, Obj* object, void (Class::*method)(), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void*) { (target->*method)(); return false; });
 }
-template <typename Obj>
-void ofAddListener(ofEvent<void>& event, Obj* object, bool (Obj::*method)(), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(of::priv::ListenerKey::make(object, method), priority,
-              [object, method](const void*) { return (object->*method)(); });
+template <typename Obj, typename Class>
+void ofAddListener(ofEvent<void>& event, Obj* object, bool (Class::*method)(), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void*) { return (target->*method)(); });
 }
-template <typename Obj>
-void ofAddListener(ofEvent<void>& event, Obj* object, void (Obj::*method)(const void*), int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.add(of::priv::ListenerKey::make(object, method), priority,
-              [object, method](const void* sender) { (object->*method)(sender); return false; });
+template <typename Obj, typename Class>
+void ofAddListener(ofEvent<void>& event, Obj* object, void (Class::*method)(const void*), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void* sender) { (target->*method)(sender); return false; });
+}
+template <typename Obj, typename Class>
+void ofAddListener(ofEvent<void>& event, Obj* object, bool (Class::*method)(const void*), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    Class* target = object;
+    event.add(of::priv::memberKey<Class>(object, method), priority,
+              [target, method](const void* sender) { return (target->*method)(sender); });
 }
 inline void ofAddListener(ofEvent<void>& event, void (*function)(), int priority = OF_EVENT_ORDER_AFTER_APP) {
     event.add(of::priv::ListenerKey::make(nullptr, function), priority,
               [function](const void*) { function(); return false; });
 }
+inline void ofAddListener(ofEvent<void>& event, bool (*function)(), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    event.add(of::priv::ListenerKey::make(nullptr, function), priority,
+              [function](const void*) { return function(); });
+}
+inline void ofAddListener(ofEvent<void>& event, void (*function)(const void*), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    event.add(of::priv::ListenerKey::make(nullptr, function), priority,
+              [function](const void* sender) { function(sender); return false; });
+}
 
 // --- Removal: the same object, method and priority as the registration ------
 
-template <typename T, typename Obj, typename Method,
-          typename = std::enable_if_t<std::is_member_function_pointer<Method>::value>>
-void ofRemoveListener(ofEvent<T>& event, Obj* object, Method method, int priority = OF_EVENT_ORDER_AFTER_APP) {
-    event.remove(of::priv::ListenerKey::make(object, method), priority);
+/// Removes the registration of `object` and `method` at `priority`; a no-op when there is none.
+template <typename T, typename Obj, typename Class, typename R, typename... Args>
+void ofRemoveListener(ofEvent<T>& event, Obj* object, R (Class::*method)(Args...), int priority = OF_EVENT_ORDER_AFTER_APP) {
+    event.remove(of::priv::memberKey<Class>(object, method), priority);
 }
-template <typename T, typename Function,
-          typename = std::enable_if_t<std::is_function<Function>::value>>
-void ofRemoveListener(ofEvent<T>& event, Function* function, int priority = OF_EVENT_ORDER_AFTER_APP) {
+/// Removes the registration of a free function at `priority`; a no-op when there is none.
+template <typename T, typename R, typename... Args>
+void ofRemoveListener(ofEvent<T>& event, R (*function)(Args...), int priority = OF_EVENT_ORDER_AFTER_APP) {
     event.remove(of::priv::ListenerKey::make(nullptr, function), priority);
 }
 
 // --- Notification ----------------------------------------------------------
+// All return true when a listener stopped the pass. Arguments given as a const
+// reference or a temporary are copied first, since listeners receive a `T&`.
 
-/// Calls every listener of `event` with `args`; true when a listener stopped the pass.
+/// Calls every listener of `event` with `args`.
 template <typename T>
 bool ofNotifyEvent(ofEvent<T>& event, T& args) { return event.notify(nullptr, args); }
 /// The same, telling the listeners who sent it.
 template <typename T, typename Sender>
 bool ofNotifyEvent(ofEvent<T>& event, T& args, Sender* sender) { return event.notify(sender, args); }
+/// Calls every listener of `event` with a copy of `args`.
+template <typename T>
+bool ofNotifyEvent(ofEvent<T>& event, const typename of::priv::NonDeduced<T>::type& args) {
+    T copy(args);
+    return event.notify(nullptr, copy);
+}
+/// The same, telling the listeners who sent it.
+template <typename T, typename Sender>
+bool ofNotifyEvent(ofEvent<T>& event, const typename of::priv::NonDeduced<T>::type& args, Sender* sender) {
+    T copy(args);
+    return event.notify(sender, copy);
+}
 /// Notifies an event without arguments.
 inline bool ofNotifyEvent(ofEvent<void>& event) { return event.notify(nullptr); }
 /// Notifies an event without arguments, telling the listeners who sent it.

@@ -6,8 +6,10 @@
 //
 // Verbose, notice and warning lines go to standard output, error and fatal
 // lines to standard error. Each line is written with one call and flushed, under
-// a lock, so lines from different threads never interleave. Logging stays usable
-// while `exit()` runs. A fatal line does not end the process.
+// a lock, so lines from different threads never interleave; a line feed inside
+// the message is printed as it stands. The threshold is read when the line is
+// made. Logging stays usable while `exit()` runs (from atexit handlers and
+// static destructors). A fatal line does not end the process.
 
 #include <sstream>
 #include <string>

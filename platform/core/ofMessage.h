@@ -2,6 +2,7 @@
 // A text message sent to the application with ofSendMessage.
 
 #include <string>
+#include <utility>
 
 #include "ofEvent.h"
 
@@ -13,9 +14,11 @@ public:
 };
 
 /// Queues a message; the frame loop delivers queued messages before the next
-/// update through ofEvents().messageEvent. Any thread.
+/// update through ofEvents().messageEvent, on the main thread. Any thread.
 void ofSendMessage(const std::string& message);
 /// Queues a message (see above).
 void ofSendMessage(ofMessage message);
-/// Delivers every queued message, oldest first. Called by the frame loop.
+/// Delivers every message queued so far, oldest first, through
+/// ofEvents().messageEvent on the calling thread; messages sent meanwhile wait
+/// for the next call. Called by the frame loop once per frame.
 void ofDispatchMessages();

@@ -11,7 +11,8 @@ namespace velmora {
 /// window position in pixels.
 ///
 /// Plain single-precision arithmetic on each component; nothing is clamped or
-/// checked (a division by zero gives the IEEE result).
+/// checked (a division by zero gives the IEEE result). Freely copied by value;
+/// no operation allocates except the list conversions.
 class Vec2 {
 public:
     float x;
@@ -21,31 +22,40 @@ public:
     Vec2();
     /// The given components.
     Vec2(float x, float y);
-    /// Copies x and y of a glm vector.
-    Vec2(glm::vec2& v);
+    /// Copies x and y of a glm vector. Not explicit: it is the bridge from the
+    /// platform's vectors and is meant to convert implicitly.
+    Vec2(const glm::vec2& v);
     Vec2(const Vec2& other) = default;
 
     /// A glm vector with the same components.
-    glm::vec2 toOf();
+    glm::vec2 toOf() const;
     /// Converts a whole list, element by element, in the same order.
-    static std::vector<glm::vec2> toOf(std::vector<Vec2>& v);
+    static std::vector<glm::vec2> toOf(const std::vector<Vec2>& v);
     /// Converts a whole list of glm vectors, element by element, in the same order.
-    static std::vector<Vec2> fromOf(std::vector<glm::vec2>& v);
+    static std::vector<Vec2> fromOf(const std::vector<glm::vec2>& v);
 
     /// Euclidean distance to `other`.
-    float distance(const Vec2& other);
+    float distance(const Vec2& other) const;
 
+    /// Copies both components. Returns nothing, so assignments do not chain.
     void operator=(const Vec2& other);
+    /// Adds `other` componentwise in place. Returns nothing.
     void operator+=(const Vec2& other);
-    Vec2 operator+(const Vec2& other);
-    Vec2 operator-();
-    Vec2 operator-(const Vec2& other);
-    Vec2 operator*(const Vec2& other);
-    Vec2 operator/(const Vec2& other);
-    /// Exact comparison of both components, no tolerance.
-    bool operator==(const Vec2& other);
+    /// Componentwise sum.
+    Vec2 operator+(const Vec2& other) const;
+    /// (-x, -y).
+    Vec2 operator-() const;
+    /// Componentwise difference, this minus `other`.
+    Vec2 operator-(const Vec2& other) const;
+    /// Componentwise product.
+    Vec2 operator*(const Vec2& other) const;
+    /// Componentwise quotient, this divided by `other`.
+    Vec2 operator/(const Vec2& other) const;
+    /// Exact comparison of both components, no tolerance (a NaN component is
+    /// never equal).
+    bool operator==(const Vec2& other) const;
     /// True when at least one component differs.
-    bool operator!=(const Vec2& other);
+    bool operator!=(const Vec2& other) const;
 };
 
 } // namespace velmora
