@@ -10,11 +10,18 @@ namespace filesystem = std::filesystem;
 
 /// Resolves `path` into the data folder. A relative path lies inside the data
 /// folder; with `makeAbsolute` false the result leads there from the working
-/// directory, otherwise it is absolute. A trailing slash is kept. An absolute
-/// path, or one already inside the data folder, comes back unchanged.
+/// directory ("data/sources/images/", or "../../data/..." from elsewhere),
+/// otherwise it is absolute. Results are lexically normal ("a/./b/../c" gives
+/// ".../a/c") and a trailing slash is kept; the empty path names the data folder
+/// itself, with a trailing slash. An absolute path comes back unchanged, and so
+/// does a relative one that already leads into the data folder from the working
+/// directory (with `makeAbsolute` true it is made absolute), so resolving twice
+/// is harmless. Purely lexical: the disk is not consulted. Any thread.
 std::string ofToDataPath(const std::string& path, bool makeAbsolute = false);
-/// Sets the data folder (tests use a temporary one). By default it is `data/`
-/// beside the executable.
+/// Sets the data folder (tests use a temporary one): a relative `root` is taken
+/// from the working directory, and the empty text restores the default. By
+/// default it is `data/` beside the executable (found through /proc/self/exe;
+/// beside the working directory when that cannot be read). Any thread.
 void ofSetDataPathRoot(const std::string& root);
-/// The data folder as an absolute path, ending in "/".
+/// The data folder as an absolute, lexically normal path, ending in "/". Any thread.
 std::string ofGetDataPathRoot();

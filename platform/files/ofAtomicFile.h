@@ -1,0 +1,17 @@
+#pragma once
+// Whole-file writes that never leave a truncated or half-written target.
+
+#include <string>
+
+/// Writes `contents` to `absolutePath` as a whole: the bytes go to a temporary
+/// file in the same folder, are flushed to disk, and the temporary file is then
+/// renamed over the target. On any failure the temporary file is removed, the
+/// previous file (if any) is left untouched, one error line is logged (module
+/// "ofWriteFileAtomically") and false is returned. Never throws.
+///
+/// A relative path is resolved into the data folder (`ofToDataPath`). Missing
+/// folders on the way are created. A replaced file keeps its permissions; a link
+/// is written through, so the file it names is replaced and the link stays.
+/// Fails when the target exists and is not a regular file. Any thread; two
+/// writers of the same target at once leave one of the two contents whole.
+bool ofWriteFileAtomically(const std::string& absolutePath, const std::string& contents);

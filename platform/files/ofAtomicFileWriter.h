@@ -1,0 +1,58 @@
+#pragma once
+// A new file written under a temporary name and put in place in one step.
+
+#include <cstddef>
+#include <string>
+
+/// Builds a file beside its target and moves it into place only when complete.
+///
+/// The constructor creates a hidden temporary file in the target's folder (which
+/// must exist); `write` appends to it; `commit` flushes it to disk, closes it and
+/// renames it to the target. Until `commit` succeeds the target is untouched, and
+/// a writer destroyed without a successful commit removes its temporary file, so
+/// a failure at any step never leaves a partial file under the target's name.
+///
+/// The writer logs nothing: every failing call returns false and leaves the
+/// reason in `getError()`, for the caller's one log line. It never throws.
+/// One writer belongs to one thread; different writers may run at once.
+class ofAtomicFileWriter {
+public:
+    /// Creates the temporary file for `targetPath` with permission bits `mode`
+    /// (reduced by the process umask). Check `isOpen()` afterwards.
+    explicit ofAtomicFileWriter(const std::string& targetPath, unsigned mode = 0666);
+    /// Removes the temporary file unless `commit` succeeded.
+    ~ofAtomicFileWriter();
+
+    ofAtomicFileWriter(const ofAtomicFileWriter&) = delete;
+    ofAtomicFileWriter& operator=(const ofAtomicFileWriter&) = delete;
+
+    /// True while the temporary file is open for writing.
+    bool isOpen() const;
+    /// Appends `size` bytes; false (and the writer is spoiled) when a write fails.
+    bool write(const void* data, std::size_t size);
+    /// Sets the temporary file's permission bits exactly (no umask).
+    bool setPermissions(unsigned mode);
+    /// Flushes and closes the temporary file and renames it to the target. With
+    /// `replaceExisting` false an existing target (even one that appears while
+    /// writing) is kept and the commit fails. False on any failure, after which
+    /// the temporary file is gone and the target is as it was.
+    bool commit(bool replaceExisting);
+
+    /// Why the last call failed (empty when nothing failed).
+    const std::string& getError() const;
+    /// The path the target will have.
+    const std::string& getTargetPath() const;
+    /// The temporary file's path (empty when it could not be created).
+    const std::string& getTemporaryPath() const;
+
+private:
+    bool fail(const std::string& what, int errorNumber);
+    void discard();
+
+    std::string targetPath;
+    std::string temporaryPath;
+    std::string error;
+    int descriptor = -1;
+    bool spoiled = false;
+    bool committed = false;
+};
