@@ -1,6 +1,8 @@
-#include <cstdio>
+#include "ofApp.h"
+#include "ofAppRunner.h"
 
 int main() {
-    std::fprintf(stderr, "velmora: the output window is not built yet; nothing to show.\n");
-    return 1;
+    ofSetupOpenGL(1024, 768, OF_WINDOW);
+    ofRunApp(new ofApp());
+    return 0;
 }

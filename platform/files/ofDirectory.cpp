@@ -24,7 +24,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Three-way natural comparison. Each name is read as a sequence of tokens: a
 // run of digits (compared by value, longer runs without leading zeros being
-// larger) or one other character (compared as lower-case ASCII). Every non-digit
+// larger) or one other character (compared by its byte, so the order of names
+// without numbers is the plain text order the media lists have always had). Every non-digit
 // lies below '0' or above '9', so a digit run and a character compare as the
 // run's first digit against that character, whichever digit it is: the token
 // order is total, and so is this comparison of token sequences.
@@ -49,8 +50,8 @@ int naturalCompare(const std::string& left, const std::string& right) {
             if (digits != 0) return digits < 0 ? -1 : 1;
             continue;
         }
-        const unsigned char a = static_cast<unsigned char>(lowerAscii(left[i]));
-        const unsigned char b = static_cast<unsigned char>(lowerAscii(right[j]));
+        const unsigned char a = static_cast<unsigned char>(left[i]);
+        const unsigned char b = static_cast<unsigned char>(right[j]);
         if (a != b) return a < b ? -1 : 1;
         ++i;
         ++j;

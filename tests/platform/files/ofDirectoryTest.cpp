@@ -32,7 +32,7 @@ TEST(ofDirectoryNaturalOrder, OrdersDigitRunsByValue) {
     const Case cases[] = {
         {"numbers, then text", {"b.jpg", "10.png", "2.png", "1a.png"}, {"1a.png", "2.png", "10.png", "b.jpg"}},
         {"numbers inside names", {"shot10.png", "shot9.png", "shot1.png"}, {"shot1.png", "shot9.png", "shot10.png"}},
-        {"case ignored, ties by bytes", {"b.png", "a.png", "B.png", "A.png"}, {"A.png", "a.png", "B.png", "b.png"}},
+        {"text by bytes, upper case first", {"b.png", "a.png", "B.png", "A.png"}, {"A.png", "B.png", "a.png", "b.png"}},
         {"leading zeros tie by bytes", {"1.png", "01.png", "001.png", "2.png"}, {"001.png", "01.png", "1.png", "2.png"}},
         {"versions", {"v1.10.png", "v1.9.png", "v1.2.png"}, {"v1.2.png", "v1.9.png", "v1.10.png"}},
         {"numbers too long for any integer",
@@ -101,7 +101,7 @@ TEST_F(ofDirectoryTest, ListsOnlyRegularFilesWithAllowedExtensionsWithoutBlockin
 
     directory.sort(ofDirectory::SortMode::Natural);
     EXPECT_EQ(count, 6u);
-    EXPECT_EQ(namesOf(directory), (std::vector<std::string>{"2.png", "10.png", "b.jpg", "C.JPG", "d.Jpeg", "link.png"}));
+    EXPECT_EQ(namesOf(directory), (std::vector<std::string>{"2.png", "10.png", "C.JPG", "b.jpg", "d.Jpeg", "link.png"}));
     EXPECT_NE(log.find("folder.png: a folder"), std::string::npos) << log;
     EXPECT_NE(log.find("gone.png: a broken link"), std::string::npos) << log;
     EXPECT_NE(log.find("pipe.jpg: a FIFO"), std::string::npos) << log;
