@@ -1,0 +1,33 @@
+// Sanitizer options for every test program, built in so that they hold however
+// the program is started (through CTest or by hand).
+
+extern "C" {
+
+__attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1";
+}
+
+__attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+// Mesa, GLib and GStreamer keep caches until exit by design. Only those
+// libraries are named here: a leak in our own code is always reported.
+__attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libglapi.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgstreamer-1.0.so\n"
+           "leak:libgstbase-1.0.so\n"
+           "leak:libgstvideo-1.0.so\n"
+           "leak:libgstapp-1.0.so\n"
+           "leak:libgstaudio-1.0.so\n"
+           "leak:libgstpbutils-1.0.so\n";
+}
+
+} // extern "C"
