@@ -1,0 +1,226 @@
+// Image sources: a loaded picture's texture on screen, names and paths taken
+// from the load path, files that cannot be decoded, clearing, reloading and
+// destruction through the base class.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <type_traits>
+
+#include <gtest/gtest.h>
+
+#include "GlTestWindow.h"
+#include "TestMedia.h"
+#include "ofGL.h"
+#include "ofGraphics.h"
+#include "ofTexture.h"
+#include "sources/BaseSource.h"
+#include "sources/ImageSource.h"
+#include "sources/SourceType.h"
+
+using ofx::velmora::BaseSource;
+using ofx::velmora::ImageSource;
+using ofx::velmora::SourceType;
+using velmora_test::Rgba;
+
+// Two sources sharing one picture would both delete it.
+static_assert(!std::is_copy_constructible_v<ImageSource>, "image sources must not be copied");
+static_assert(!std::is_copy_assignable_v<ImageSource>, "image sources must not be copied");
+
+namespace {
+
+const Rgba red{255, 0, 0, 255};
+const Rgba blue{0, 0, 255, 255};
+const Rgba green{0, 255, 0, 255};
+
+::testing::AssertionResult near(const glm::u8vec4& actual, const Rgba& expected, int tolerance) {
+    const int differences[3] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b};
+    for (int difference : differences) {
+        if (std::abs(difference) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ") is not ("
+                   << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ") within "
+                   << tolerance;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Pixels of the window, origin top-left, untinted drawing.
+void setUpScreen() {
+    glViewport(0, 0, ofGetWidth(), ofGetHeight());
+    ofSetupScreenOrtho(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
+    ofSetColor(255);
+    ofEnableAlphaBlending();
+}
+
+class ImageSourceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.ok()) << "cannot make a temporary data folder";
+        images = data.subfolder("sources/images");
+    }
+
+    velmora_test::TemporaryDataFolder data;
+    std::string images;
+};
+
+class ImageSourceGl : public velmora_test::GlWindowTest {
+protected:
+    void SetUp() override {
+        GlWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(data.ok()) << "cannot make a temporary data folder";
+        images = data.subfolder("sources/images");
+        setUpScreen();
+    }
+
+    velmora_test::TemporaryDataFolder data;
+    std::string images;
+};
+
+Rgba topRedBottomBlue(int, int y, int height) { return y < height / 2 ? red : blue; }
+
+} // namespace
+
+TEST_F(ImageSourceFixture, NewSourceIsAnEmptyLoadableImage) {
+    ImageSource source;
+    EXPECT_EQ(source.getType(), SourceType::Image);
+    EXPECT_TRUE(source.isLoadable());
+    EXPECT_FALSE(source.isLoaded());
+    EXPECT_EQ(source.getTexture(), nullptr);
+    EXPECT_EQ(source.getName(), "");
+    EXPECT_EQ(source.getPath(), "");
+    EXPECT_EQ(source.referenceCount, 1);
+    EXPECT_FALSE(source.isActive());
+}
+
+TEST_F(ImageSourceFixture, UndecodableImageWarnsAndStillCountsAsLoaded) {
+    {
+        std::ofstream junk(images + "junk.png", std::ios::binary);
+        junk << "this is no picture";
+    }
+    struct Row {
+        const char* name;
+        std::string path;
+        const char* expectedName;
+    };
+    const Row rows[] = {
+        {"missing file", "sources/images/missing.png", "missing.png"},
+        {"not a picture", "sources/images/junk.png", "junk.png"},
+        {"folder", "sources/images/", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ImageSource source;
+        testing::internal::CaptureStdout();
+        source.loadImage(row.path);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "[warning] ImageSource: Could not load image\n");
+        EXPECT_TRUE(source.isLoaded());
+        EXPECT_EQ(source.getName(), row.expectedName);
+        EXPECT_EQ(source.getPath(), row.path);
+        ASSERT_NE(source.getTexture(), nullptr) << "the empty picture's texture is kept";
+        EXPECT_FALSE(source.getTexture()->isAllocated());
+        source.clear();
+    }
+}
+
+TEST_F(ImageSourceFixture, ClearForgetsTextureAndLoadedState) {
+    ASSERT_FALSE(velmora_test::writePng(images, "a.png", 4, 4, [](int, int) { return green; }).empty());
+    ImageSource source;
+    source.clear(); // nothing loaded yet: harmless
+    EXPECT_FALSE(source.isLoaded());
+
+    source.loadImage("sources/images/a.png");
+    ASSERT_TRUE(source.isLoaded());
+    ASSERT_NE(source.getTexture(), nullptr);
+    source.clear();
+    EXPECT_EQ(source.getTexture(), nullptr);
+    EXPECT_FALSE(source.isLoaded());
+    EXPECT_EQ(source.getName(), "a.png") << "clear keeps the identity the media server looks it up by";
+    EXPECT_EQ(source.getPath(), "sources/images/a.png");
+    source.clear();
+    EXPECT_EQ(source.getTexture(), nullptr);
+}
+
+TEST_F(ImageSourceGl, LoadedImageDrawsItsPixels) {
+    std::string error;
+    ASSERT_FALSE(velmora_test::writePng(images, "halves.png", 16, 16,
+                                        [](int x, int y) { return topRedBottomBlue(x, y, 16); })
+                     .empty());
+    ASSERT_FALSE(velmora_test::writeJpeg(images, "halves.jpg", 16, 16,
+                                         [](int x, int y) { return topRedBottomBlue(x, y, 16); }, error)
+                     .empty())
+        << error;
+    struct Row {
+        const char* name;
+        std::string path;
+        const char* expectedName;
+        int tolerance;
+    };
+    const Row rows[] = {
+        {"png, relative to the data folder", "sources/images/halves.png", "halves.png", 0},
+        {"jpeg, absolute path", images + "halves.jpg", "halves.jpg", 40},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ImageSource source;
+        testing::internal::CaptureStdout();
+        source.loadImage(row.path);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a good file logs nothing";
+        EXPECT_TRUE(source.isLoaded());
+        EXPECT_EQ(source.getName(), row.expectedName);
+        EXPECT_EQ(source.getPath(), row.path);
+        ofTexture* texture = source.getTexture();
+        ASSERT_NE(texture, nullptr);
+        ASSERT_TRUE(texture->isAllocated());
+        EXPECT_EQ(texture->getWidth(), 16.0f);
+        EXPECT_EQ(texture->getHeight(), 16.0f);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        texture->draw(100.0f, 200.0f, 160.0f, 160.0f);
+        // Well inside each half: JPEG blurs the edge between them.
+        EXPECT_TRUE(near(velmora_test::readPixel(180, 230), red, row.tolerance)) << "top half";
+        EXPECT_TRUE(near(velmora_test::readPixel(180, 330), blue, row.tolerance)) << "bottom half";
+        EXPECT_TRUE(near(velmora_test::readPixel(90, 230), Rgba{0, 0, 0, 255}, 0)) << "nothing outside";
+        source.clear();
+    }
+}
+
+TEST_F(ImageSourceGl, SecondLoadReplacesTheFirstPicture) {
+    ASSERT_FALSE(velmora_test::writePng(images, "red.png", 4, 4, [](int, int) { return red; }).empty());
+    ASSERT_FALSE(velmora_test::writePng(images, "green.png", 8, 2, [](int, int) { return green; }).empty());
+    ImageSource source;
+    source.loadImage("sources/images/red.png");
+    ASSERT_NE(source.getTexture(), nullptr);
+    ASSERT_EQ(source.getTexture()->getWidth(), 4.0f);
+
+    // The first picture is released here; the leak check of the sanitizer
+    // build catches it when it is not.
+    source.loadImage("sources/images/green.png");
+    EXPECT_EQ(source.getName(), "green.png");
+    EXPECT_EQ(source.getPath(), "sources/images/green.png");
+    EXPECT_TRUE(source.isLoaded());
+    ofTexture* texture = source.getTexture();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->isAllocated());
+    EXPECT_EQ(texture->getWidth(), 8.0f);
+    EXPECT_EQ(texture->getHeight(), 2.0f);
+    texture->draw(10.0f, 10.0f, 80.0f, 20.0f);
+    EXPECT_TRUE(near(velmora_test::readPixel(50, 20), green, 0));
+    source.clear();
+}
+
+TEST_F(ImageSourceGl, DestroyingThroughTheBaseReleasesThePicture) {
+    ASSERT_FALSE(velmora_test::writePng(images, "a.png", 4, 4, [](int, int) { return red; }).empty());
+    auto* image = new ImageSource;
+    image->loadImage("sources/images/a.png");
+    ASSERT_NE(image->getTexture(), nullptr);
+    const GLuint name = image->getTexture()->getTextureData().textureID;
+    ASSERT_TRUE(glIsTexture(name));
+
+    // Destroyed without clear, as a caller holding only a BaseSource may do.
+    BaseSource* base = image;
+    delete base;
+    EXPECT_FALSE(glIsTexture(name)) << "the picture's texture was not deleted with the source";
+}
