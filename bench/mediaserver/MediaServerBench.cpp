@@ -1,0 +1,225 @@
+// Two costs of the media server. Loading an image: the first load of a path
+// decodes the file and uploads its texture, a second load of the same path
+// only finds the shared source and counts one more user. The per-frame update
+// with eight registered generated sources, half of them active: it should
+// not touch the heap, which a replaced global operator new counts (on the
+// main thread only, so the image watcher's polling does not blur the count).
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "TestMedia.h"
+#include "media/MediaServer.h"
+#include "ofAppRunner.h"
+#include "ofFilePath.h"
+#include "ofLog.h"
+#include "sources/BaseSource.h"
+#include "sources/FboSource.h"
+
+// --- Counting allocations ---------------------------------------------------
+
+namespace {
+
+std::atomic<unsigned long> allocations{0};
+thread_local bool countingHere = false;
+
+void* allocate(std::size_t size) {
+    if (countingHere) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+    if (countingHere) allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t align = static_cast<std::size_t>(alignment);
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + align - 1) / align * align;
+    if (void* block = std::aligned_alloc(align, rounded)) return block;
+    throw std::bad_alloc();
+}
+
+/// Counts the main thread's heap allocations while it lives.
+class AllocationCount {
+public:
+    AllocationCount() : start(allocations.load()) { countingHere = true; }
+    ~AllocationCount() { countingHere = false; }
+    unsigned long sinceStart() const { return allocations.load() - start; }
+
+private:
+    unsigned long start;
+};
+
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+
+// --- The benchmark ------------------------------------------------------------
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using ofx::velmora::BaseSource;
+using ofx::velmora::FboSource;
+using ofx::velmora::MediaServer;
+
+double microseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// A host's generated source that draws nothing, so only the server's own work is timed.
+class QuietSource : public FboSource {
+public:
+    explicit QuietSource(int index) { name = "generated " + std::to_string(index); }
+    void update() override { ++updates; }
+    void draw() override {}
+    unsigned long updates = 0;
+};
+
+void benchmarkImageLoads(MediaServer& server, const std::string& label, const std::string& path) {
+    constexpr int rounds = 5;
+    constexpr int repeats = 2000;
+    std::vector<double> first;
+    std::vector<double> second;
+    unsigned long secondAllocations = 0;
+    bool shared = true;
+    for (int round = 0; round < rounds; ++round) {
+        auto start = Clock::now();
+        BaseSource* source = server.loadImage(path);
+        first.push_back(microseconds(Clock::now() - start));
+
+        start = Clock::now();
+        {
+            AllocationCount count;
+            for (int i = 0; i < repeats; ++i) shared = server.loadImage(path) == source && shared;
+            secondAllocations = count.sinceStart() / repeats;
+        }
+        second.push_back(microseconds(Clock::now() - start) / repeats);
+        // Back to no user at all, so the next round's first load decodes again.
+        while (source->referenceCount > 1) server.unloadImage(path);
+        server.unloadImage(path);
+    }
+    std::printf("Image load, %s: first load %.2f ms (decode and texture upload), second load %.3f us "
+                "(lookup), %.0f times faster; same source returned: %s; heap allocations per second "
+                "load: %lu (the key copied for the event)\n",
+                label.c_str(), median(first) / 1000.0, median(second), median(first) / median(second),
+                shared ? "yes" : "NO", secondAllocations);
+    std::fflush(stdout);
+}
+
+/// `sources` receives the host's sources; they must outlive the server.
+void benchmarkFrames(MediaServer& server, std::vector<std::unique_ptr<QuietSource>>& sources) {
+    constexpr int sourceCount = 8;
+    constexpr int frames = 100000;
+    for (int i = 0; i < sourceCount; ++i) {
+        sources.push_back(std::make_unique<QuietSource>(i));
+        sources.back()->allocate(64, 64);
+        server.addFboSource(sources.back().get());
+        if (i % 2 == 0) server.loadFboSource(sources.back()->getName());
+    }
+    for (int i = 0; i < 100; ++i) server.update(); // warm up
+
+    unsigned long updateAllocations = 0;
+    const auto start = Clock::now();
+    {
+        AllocationCount count;
+        for (int i = 0; i < frames; ++i) server.update();
+        updateAllocations = count.sinceStart();
+    }
+    const double perFrame = microseconds(Clock::now() - start) * 1000.0 / frames;
+
+    unsigned long drawAllocations = 0;
+    constexpr int drawFrames = 1000;
+    {
+        AllocationCount count;
+        for (int i = 0; i < drawFrames; ++i) server.draw();
+        drawAllocations = count.sinceStart();
+    }
+    unsigned long activeUpdates = 0;
+    unsigned long idleUpdates = 0;
+    for (int i = 0; i < sourceCount; ++i) (i % 2 == 0 ? activeUpdates : idleUpdates) += sources[i]->updates;
+
+    std::printf("Per-frame update, %d generated sources registered, %d active: %.1f ns per frame; heap "
+                "allocations over %d frames: %lu; updates reached active sources %lu times, idle ones %lu\n",
+                sourceCount, sourceCount / 2, perFrame, frames, updateAllocations, activeUpdates, idleUpdates);
+    std::printf("Per-frame draw, the same sources (frame buffers bound and unbound by the platform): heap "
+                "allocations over %d frames: %lu\n",
+                drawFrames, drawAllocations);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main() {
+    if (!ofTrySetupOpenGL(1024, 768, OF_WINDOW)) return 1;
+    velmora_test::TemporaryDataFolder data;
+    if (!data.ok()) {
+        std::fprintf(stderr, "cannot make a temporary data folder\n");
+        return 1;
+    }
+    const std::string images = data.subfolder("sources/images");
+    data.subfolder("sources/videos");
+    const auto colour = [](int x, int y) {
+        return velmora_test::Rgba{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                  static_cast<std::uint8_t>(x ^ y), 255};
+    };
+    const bool havePng = !velmora_test::writePng(images, "picture.png", 1920, 1080, colour).empty();
+    std::string error;
+    const bool haveJpeg = !velmora_test::writeJpeg(images, "picture.jpg", 1920, 1080, colour, error).empty();
+    if (!haveJpeg) std::fprintf(stderr, "no JPEG: %s\n", error.c_str());
+
+    // The boot and USB folders are empty ones of this run, not the machine's.
+    MediaServer::ExternalFolders external;
+    external.boot = data.subfolder("boot");
+    external.usb0 = data.subfolder("usb0");
+    external.usb1 = data.subfolder("usb1");
+    external.usb2 = data.subfolder("usb2");
+    external.usb3 = data.subfolder("usb3");
+    std::vector<std::unique_ptr<QuietSource>> sources; // the host's, alive longer than the server
+    {
+        // The local watcher's refusals to copy the pictures onto themselves are
+        // expected; the server's notices would dominate a lookup's time.
+        ofSetLogLevel(OF_LOG_FATAL_ERROR);
+        MediaServer server(external);
+        ofSetLogLevel(OF_LOG_WARNING);
+        if (havePng) benchmarkImageLoads(server, "PNG 1920 x 1080", ofToDataPath("sources/images/picture.png"));
+        if (haveJpeg) benchmarkImageLoads(server, "JPEG 1920 x 1080", ofToDataPath("sources/images/picture.jpg"));
+        benchmarkFrames(server, sources);
+    }
+    return 0;
+}
