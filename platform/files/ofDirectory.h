@@ -72,9 +72,9 @@ public:
     bool isDirectory() const;
 
     /// The natural order on names, a strict weak order (in fact total): digit
-    /// runs compare by value, other characters by their lower-case ASCII form,
-    /// and names equal by that rule ("01" and "1", "a.png" and "A.png") by their
-    /// bytes. So 1a.png, 2.png, 10.png, b.jpg. Any thread.
+    /// runs compare by value, other characters by their bytes, and names equal
+    /// by that rule ("01" and "1") by their bytes. So 1a.png, 2.png, 10.png,
+    /// b.jpg, and "B.png" before "a.png" as in plain text order. Any thread.
     static bool naturalLess(const std::string& left, const std::string& right);
 
 private:
