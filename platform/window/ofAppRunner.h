@@ -35,8 +35,9 @@ bool ofTrySetupOpenGL(int width, int height, ofWindowMode mode);
 /// Takes ownership of `app`, calls its setup, runs frames until the window
 /// closes or ofExit is called, calls the app's exit, destroys the app and the
 /// window and returns the exit status (ofExit's, or 0). Catches no exception:
-/// one thrown by a callback leaves ofRunApp after destroying the app. Without
-/// an open window logs an error, destroys the app and returns 1.
+/// one thrown by a callback passes through, after the app has been destroyed
+/// (without its exit call); the window then stays open. Without an open window
+/// logs an error, destroys the app and returns 1.
 int ofRunApp(ofBaseApp* app);
 
 /// Window width in pixels (the requested width before the window opens).

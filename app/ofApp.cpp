@@ -1,0 +1,5 @@
+#include "ofApp.h"
+
+#include "ofAppRunner.h"
+
+void ofApp::setup() { ofBackground(0, 255); }
