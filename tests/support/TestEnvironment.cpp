@@ -1,5 +1,24 @@
-// Sanitizer options for every test program, built in so that they hold however
-// the program is started (through CTest or by hand).
+// The environment of every test program, built in so that it holds however the
+// program is started (through CTest or by hand): sanitizer options, leak
+// suppressions for foreign libraries, and the software renderer's settings.
+
+#include <cstdlib>
+
+namespace {
+
+// Set before main, so before any GL context exists. Values already in the
+// environment win.
+// - MESA_GL_VERSION_OVERRIDE=2.1 makes any use of newer OpenGL fail.
+// - LP_NUM_THREADS=0 lets llvmpipe render on the calling thread: its worker
+//   threads, one per core, would otherwise multiply under parallel test runs,
+//   and LeakSanitizer's exit-time scan can fault on them while they wind down.
+const bool environmentSet = [] {
+    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    return true;
+}();
+
+} // namespace
 
 extern "C" {
 
