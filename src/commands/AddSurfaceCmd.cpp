@@ -1,0 +1,55 @@
+#include "AddSurfaceCmd.h"
+
+#include "surfaces/BaseSurface.h"
+#include "surfaces/SurfaceFactory.h"
+#include "surfaces/SurfaceManager.h"
+
+namespace ofx {
+namespace velmora {
+
+namespace {
+
+bool isTopOfActivePreset(SurfaceManager* manager, const BaseSurface* surface) {
+    const int count = manager->size();
+    return surface != nullptr && count > 0 && manager->getSurface(count - 1) == surface;
+}
+
+bool hasActivePreset(const SurfaceManager* manager) {
+    const int index = manager->getActivePresetIndex();
+    return index >= 0 && static_cast<unsigned int>(index) < manager->getNumPresets();
+}
+
+} // namespace
+
+AddSurfaceCmd::AddSurfaceCmd(SurfaceManager* surfaceManager, SurfaceType type)
+    : surfaceManager(surfaceManager), type(type), previousSelection(nullptr), createdSurface(nullptr) {}
+
+void AddSurfaceCmd::exec() {
+    previousSelection = surfaceManager->getSelectedSurface();
+    BaseSurface* surface = SurfaceFactory::instance()->createSurface(type);
+    surfaceManager->addSurface(surface);
+    const bool added = isTopOfActivePreset(surfaceManager, surface);
+    surfaceManager->selectSurface(surface);
+    if (added) {
+        createdSurface = surface;
+    } else {
+        // Without an active preset the manager refused it (and said so); nobody
+        // else will ever see this surface.
+        delete surface;
+    }
+}
+
+void AddSurfaceCmd::undo() {
+    logUndo("AddSurfaceCmd");
+    // Without an active preset the manager only logs its warning. With one, the
+    // top surface is ours unless something outside the undo order changed the
+    // preset; then nothing is deleted rather than somebody else's surface.
+    if (!hasActivePreset(surfaceManager) || isTopOfActivePreset(surfaceManager, createdSurface)) {
+        surfaceManager->removeSurface();
+    }
+    createdSurface = nullptr;
+    surfaceManager->selectSurface(previousSelection);
+}
+
+} // namespace velmora
+} // namespace ofx

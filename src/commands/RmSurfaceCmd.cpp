@@ -1,0 +1,40 @@
+#include "RmSurfaceCmd.h"
+
+#include "ofLog.h"
+
+#include "surfaces/BaseSurface.h"
+#include "surfaces/SurfaceManager.h"
+
+namespace ofx {
+namespace velmora {
+
+RmSurfaceCmd::RmSurfaceCmd(SurfaceManager* surfaceManager, int surfaceIndex)
+    : surfaceManager(surfaceManager), surfaceIndex(surfaceIndex), removedSurface(nullptr), ownsSurface(false) {}
+
+RmSurfaceCmd::~RmSurfaceCmd() {
+    // The manager may be gone by now (the application destroys it before the
+    // undo stack), so only the surface itself is touched.
+    if (ownsSurface) delete removedSurface;
+}
+
+void RmSurfaceCmd::exec() {
+    removedSurface = surfaceManager->getSurface(surfaceIndex);
+    surfaceManager->removeSurface(surfaceIndex);
+    ownsSurface = true;
+}
+
+void RmSurfaceCmd::undo() {
+    logUndo("RmSurfaceCmd");
+    if (removedSurface == nullptr) {
+        ofLogError("RmSurfaceCmd") << "No surface stored";
+        return;
+    }
+    surfaceManager->addSurface(removedSurface);
+    // Without an active preset the manager refused it and it stays ours.
+    const int count = surfaceManager->size();
+    if (count > 0 && surfaceManager->getSurface(count - 1) == removedSurface) ownsSurface = false;
+    surfaceManager->selectSurface(removedSurface);
+}
+
+} // namespace velmora
+} // namespace ofx
