@@ -52,6 +52,12 @@ void SourcesEditorWidget::setMediaServer(MediaServer* newMediaServer) {
     addMediaServerListeners();
 }
 
+void SourcesEditorWidget::detachMediaServer() {
+    if (mediaServer == nullptr) return;
+    removeMediaServerListeners();
+    mediaServer = nullptr;
+}
+
 MediaServer* SourcesEditorWidget::getMediaServer() const { return mediaServer; }
 
 void SourcesEditorWidget::setup() { createSelectors(); }

@@ -47,6 +47,10 @@ public:
     /// to `mediaServer` (not owned, never deleted here). Null is fatal: logs
     /// "New media server is 0" and ends the process with status 1.
     void setMediaServer(MediaServer* mediaServer);
+    /// Removes the widget's listeners from its media server and forgets it, so
+    /// that the server may be destroyed before the widget (the hub that holds
+    /// the widget outlives every application). Nothing when none is set.
+    void detachMediaServer();
     /// The media server set last; null before the first `setMediaServer`.
     MediaServer* getMediaServer() const;
 

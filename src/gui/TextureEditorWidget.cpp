@@ -220,6 +220,18 @@ void TextureEditorWidget::moveTexCoordTo(int index, const Vec2& texCoord) {
     }
 }
 
+void TextureEditorWidget::restoreTexCoords(const std::vector<Vec2>& texCoords) {
+    if (surface == nullptr) return;
+    surface->setTexCoords(texCoords);
+    const std::vector<int> indices = jointTexCoordIndices(surface, texCoords.size());
+    const Vec2 size = textureSize();
+    for (std::size_t j = 0; j < joints.size() && j < indices.size(); ++j) {
+        const int index = indices[j];
+        if (index < 0 || static_cast<std::size_t>(index) >= texCoords.size()) continue;
+        joints[j]->position = texCoords[static_cast<std::size_t>(index)] * size;
+    }
+}
+
 void TextureEditorWidget::constrainJointsToQuad(int movedJoint) {
     if (joints.size() != 4) return;
     Vec2& p0 = joints[0]->position;

@@ -112,6 +112,13 @@ public:
     /// sets texture coordinate `index` of the surface to `texCoord` (0 to 1
     /// units) and puts joint `index` on it. Nothing without a surface.
     void moveTexCoordTo(int index, const Vec2& texCoord);
+    /// Gives the surface back a whole list of texture coordinates and puts the
+    /// joints on them, keeping which joints are selected. A drag of one of four
+    /// joints moves the others too (the rectangle follows it; a grid warp's
+    /// whole grid spreads between its corners), so undoing a drag must restore
+    /// every coordinate, not only the dragged one. A list of another length
+    /// than the surface's is refused by the surface (std::runtime_error).
+    void restoreTexCoords(const std::vector<Vec2>& texCoords);
 
     /// Squares the four joints up into an axis-aligned rectangle around joint
     /// `movedJoint` (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left),

@@ -1,0 +1,26 @@
+#include "ApplicationBaseMode.h"
+
+#include "Application.h"
+
+namespace ofx {
+namespace velmora {
+
+void ApplicationBaseMode::setup(Application*) {}
+void ApplicationBaseMode::update(Application*) {}
+void ApplicationBaseMode::draw(Application*) {}
+
+void ApplicationBaseMode::setState(Application* app, ApplicationBaseMode* mode) { app->setState(mode); }
+
+void ApplicationBaseMode::onKeyPressed(Application*, ofKeyEventArgs&) {}
+void ApplicationBaseMode::onMousePressed(Application*, ofMouseEventArgs&) {}
+void ApplicationBaseMode::onMouseReleased(Application*, ofMouseEventArgs&) {}
+void ApplicationBaseMode::onMouseDragged(Application*, ofMouseEventArgs&) {}
+void ApplicationBaseMode::onJointPressed(Application*, GuiJointEvent&) {}
+void ApplicationBaseMode::onSurfacePressed(Application*, GuiSurfaceEvent&) {}
+void ApplicationBaseMode::onBackgroundPressed(Application*, GuiBackgroundEvent&) {}
+
+ofVec3f ApplicationBaseMode::getTranslation() { return ofVec3f(0.0f, 0.0f, 0.0f); }
+void ApplicationBaseMode::setTranslation(ofVec3f) {}
+
+} // namespace velmora
+} // namespace ofx

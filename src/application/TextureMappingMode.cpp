@@ -1,0 +1,241 @@
+#include "TextureMappingMode.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "ofGLUtils.h"
+#include "ofGraphics.h"
+#include "ofPolyline.h"
+
+#include "Application.h"
+#include "commands/CmdManager.h"
+#include "commands/DeselectTexCoordCmd.h"
+#include "commands/MvAllTexCoordsCmd.h"
+#include "commands/SaveTexCoordPosCmd.h"
+#include "commands/SelTexCoordCmd.h"
+#include "commands/SetTexMapDrawModeCmd.h"
+#include "commands/TranslateCanvasCmd.h"
+#include "geometry/Vec3.h"
+#include "gui/CircleJoint.h"
+#include "gui/Gui.h"
+#include "surfaces/BaseSurface.h"
+#include "surfaces/SurfaceManager.h"
+
+namespace ofx {
+namespace velmora {
+
+TextureMappingMode* TextureMappingMode::_instance = nullptr;
+
+TextureMappingMode* TextureMappingMode::instance() {
+    if (_instance == nullptr) _instance = new TextureMappingMode();
+    return _instance;
+}
+
+TextureMappingMode::TextureMappingMode()
+    : canvasPanning(false),
+      texCoordsDragging(false),
+      drawMode(0),
+      clickPosition(0.0f, 0.0f, 0.0f),
+      canvasTranslation(0.0f, 0.0f, 0.0f),
+      canvasTranslationAtPress(0.0f, 0.0f, 0.0f),
+      canvasTranslationBeforePan(0.0f, 0.0f, 0.0f),
+      texCoordAtPress(0.0f, 0.0f) {}
+
+void TextureMappingMode::setup(Application* app) {
+    Gui::instance()->getTextureHighlightWidget()->setSurfaceManager(app->getSurfaceManager());
+}
+
+void TextureMappingMode::update(Application*) { Gui::instance()->getTextureEditorWidget()->update(); }
+
+void TextureMappingMode::draw(Application* app) {
+    Gui* gui = Gui::instance();
+    const float tx = canvasTranslation.x;
+    const float ty = canvasTranslation.y;
+
+    if (drawMode >= 0 && drawMode <= 2) {
+        ofPushMatrix();
+        ofTranslate(tx, ty, 0.0f);
+        drawTexture(app);
+        ofPopMatrix();
+    }
+
+    // The surfaces stay where they are in the output: no canvas offset.
+    if (drawMode == 0 || drawMode == 1) {
+        ofPushStyle();
+        ofSetColor(255, 255, 255, drawMode == 0 ? 150 : 255);
+        app->getSurfaceManager()->draw();
+        ofPopStyle();
+    }
+
+    if (drawMode != 2) {
+        SurfaceHighlightWidget* outlines = gui->getSurfaceHighlightWidget();
+        outlines->setSurfaceManager(app->getSurfaceManager());
+        outlines->draw();
+    }
+
+    ofPushMatrix();
+    ofTranslate(tx, ty, 0.0f);
+    gui->getTextureHighlightWidget()->draw();
+    gui->getTextureEditorWidget()->draw();
+    ofPopMatrix();
+}
+
+void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
+    // Window y grows downwards, so "up" is -y.
+    const float step = app->isShiftKeyDown() ? 10.0f : 1.0f;
+    switch (args.key) {
+    case OF_KEY_TAB: app->setNextSource(); break;
+    case ' ': app->togglePause(); break;
+    case '0': app->getCmdManager()->exec(new SetTexMapDrawModeCmd(this, getNextDrawMode())); break;
+    case '9': app->getCmdManager()->exec(new SetTexMapDrawModeCmd(this, getPrevDrawMode())); break;
+    case '<': app->selectPrevTexCoord(); break;
+    case '>': app->selectNextTexCoord(); break;
+    case OF_KEY_LEFT: moveSelectedTexCoord(app, Vec2(-step, 0.0f)); break;
+    case OF_KEY_UP: moveSelectedTexCoord(app, Vec2(0.0f, -step)); break;
+    case OF_KEY_RIGHT: moveSelectedTexCoord(app, Vec2(step, 0.0f)); break;
+    case OF_KEY_DOWN: moveSelectedTexCoord(app, Vec2(0.0f, step)); break;
+    default: break;
+    }
+}
+
+void TextureMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
+    BaseSurface* surface = app->getSurfaceManager()->getSelectedSurface();
+    if (surface == nullptr) return;
+
+    clickPosition = ofVec3f(args.x, args.y, 0.0f);
+    canvasTranslationAtPress = canvasTranslation;
+
+    // From here on the press is in canvas pixels, the joints' and the texture's space.
+    args.x -= canvasTranslation.x;
+    args.y -= canvasTranslation.y;
+
+    Gui* gui = Gui::instance();
+    TextureEditorWidget* editor = gui->getTextureEditorWidget();
+    CmdManager* commands = app->getCmdManager();
+
+    CircleJoint* hitJoint = editor->hitTestJoints(Vec2(args.x, args.y));
+    if (hitJoint != nullptr) {
+        hitJoint->mousePressed(args);
+        const std::vector<CircleJoint*>& joints = *editor->getJoints();
+        const int index = static_cast<int>(std::find(joints.begin(), joints.end(), hitJoint) - joints.begin());
+        if (!hitJoint->isSelected()) commands->exec(new SelTexCoordCmd(editor, index));
+        hitJoint->startDrag();
+        // Read by joint index, as the release reads it. The whole list is kept
+        // too: one of four joints drags the others along (a grid warp's corner
+        // spreads the whole grid), and undo must give all of them back.
+        texCoordsAtPress = surface->getTexCoords();
+        const std::size_t at = static_cast<std::size_t>(index);
+        if (at < texCoordsAtPress.size()) texCoordAtPress = texCoordsAtPress[at];
+        return;
+    }
+
+    if (surface->getTextureHitArea().inside(args.x, args.y)) {
+        clickPosition = ofVec3f(args.x, args.y, 0.0f);
+        texCoordsDragging = true;
+        if (editor->getSelectedTexCoord() != -1) commands->exec(new DeselectTexCoordCmd(editor));
+        commands->exec(new MvAllTexCoordsCmd(surface, editor));
+        return;
+    }
+
+    // Comes back synchronously through the application to onBackgroundPressed.
+    gui->notifyBackgroundPressed(args);
+}
+
+void TextureMappingMode::onBackgroundPressed(Application* app, GuiBackgroundEvent&) {
+    TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
+    bool anySelected = false;
+    for (CircleJoint* joint : *editor->getJoints()) anySelected = anySelected || joint->isSelected();
+    if (anySelected) app->getCmdManager()->exec(new DeselectTexCoordCmd(editor));
+    canvasPanning = true;
+}
+
+void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs&) {
+    canvasPanning = false;
+
+    // The canvas is already where the pan left it; the command only records
+    // where it was, for undo.
+    if (canvasTranslationAtPress != canvasTranslation) {
+        app->getCmdManager()->exec(new TranslateCanvasCmd(app, canvasTranslationAtPress, canvasTranslation));
+    }
+
+    TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
+    BaseSurface* surface = app->getSurfaceManager()->getSelectedSurface();
+    if (surface != nullptr) {
+        const int selected = editor->getSelectedTexCoord();
+        if (selected >= 0) {
+            const std::vector<Vec2> texCoords = surface->getTexCoords();
+            if (static_cast<std::size_t>(selected) < texCoords.size() &&
+                texCoords[static_cast<std::size_t>(selected)] != texCoordAtPress) {
+                app->getCmdManager()->exec(new SaveTexCoordPosCmd(selected, texCoordAtPress, texCoordsAtPress));
+            }
+        }
+    }
+
+    canvasTranslationBeforePan = canvasTranslation;
+    texCoordsDragging = false;
+    editor->stopDragJoints();
+}
+
+void TextureMappingMode::onMouseDragged(Application*, ofMouseEventArgs& args) {
+    if (canvasPanning) {
+        canvasTranslation = canvasTranslationBeforePan + (ofVec3f(args.x, args.y, 0.0f) - clickPosition);
+        return;
+    }
+
+    args.x -= canvasTranslation.x;
+    args.y -= canvasTranslation.y;
+
+    TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
+    editor->onMouseDragged(args);
+
+    if (texCoordsDragging) {
+        const ofVec3f position(args.x, args.y, 0.0f);
+        const ofVec3f step = position - clickPosition;
+        editor->moveTexCoords(Vec2(step.x, step.y));
+        clickPosition = position;
+    }
+}
+
+void TextureMappingMode::onGuiEvent(Application*, GuiEvent&) {}
+
+ofVec3f TextureMappingMode::getTranslation() { return canvasTranslation; }
+
+void TextureMappingMode::setTranslation(ofVec3f translation) {
+    canvasTranslation = translation;
+    canvasTranslationBeforePan = translation;
+}
+
+void TextureMappingMode::setDrawMode(int mode) { drawMode = mode; }
+
+int TextureMappingMode::getDrawMode() { return drawMode; }
+
+int TextureMappingMode::getNextDrawMode() {
+    const int next = drawMode + 1;
+    return next > 2 ? 0 : next;
+}
+
+int TextureMappingMode::getPrevDrawMode() {
+    const int previous = drawMode - 1;
+    return previous < 0 ? 2 : previous;
+}
+
+void TextureMappingMode::drawTexture(Application* app) {
+    BaseSurface* surface = app->getSurfaceManager()->getSelectedSurface();
+    if (surface == nullptr) return;
+    // The preview mesh's coordinates run 0..1, while textures address pixels
+    // unless the switch is on.
+    const bool wasNormalized = ofGetUsingNormalizedTexCoords();
+    ofEnableNormalizedTexCoords();
+    ofSetColor(255, 255, 255, 255);
+    surface->drawTexture(Vec3(0.0f, 0.0f, 0.0f));
+    if (!wasNormalized) ofDisableNormalizedTexCoords();
+}
+
+void TextureMappingMode::moveSelectedTexCoord(Application* app, Vec2 by) {
+    if (app->getSurfaceManager()->getSelectedSurface() == nullptr) return;
+    app->moveTexCoord(Gui::instance()->getTextureEditorWidget()->getSelectedTexCoord(), by);
+}
+
+} // namespace velmora
+} // namespace ofx

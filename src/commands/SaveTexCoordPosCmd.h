@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "BaseUndoCmd.h"
+#include "geometry/Vec2.h"
+
+namespace ofx {
+namespace velmora {
+
+/// Records where a dragged texture coordinate was before the drag; undo puts
+/// it back there.
+///
+/// Issued when a joint drag in texture mapping mode ends with the coordinate
+/// moved; the drag has moved it already, so exec changes nothing. Undo puts
+/// texture coordinate `texCoordIndex` of the hub's texture editor's surface
+/// (`Gui::getTextureEditorWidget`, `moveTexCoordTo`) and its joint back on the
+/// stored position; given the whole list as it was at the press, undo then
+/// restores every coordinate, because moving one of four joints drags the
+/// others along. Logs "exec" and "undo". Main thread only.
+class SaveTexCoordPosCmd : public BaseUndoCmd {
+public:
+    /// Stores the index and the coordinate before the drag (0 to 1 units).
+    SaveTexCoordPosCmd(int texCoordIndex, Vec2 startPosition);
+    /// The same, with every texture coordinate of the surface before the drag.
+    SaveTexCoordPosCmd(int texCoordIndex, Vec2 startPosition, std::vector<Vec2> texCoordsBefore);
+
+    /// Logs "exec"; nothing else.
+    void exec() override;
+    /// Logs "undo", moves the texture coordinate back to where the drag started
+    /// and, when the whole list was given, every other one too.
+    void undo() override;
+
+private:
+    int texCoordIndex;
+    Vec2 startPosition;
+    std::vector<Vec2> texCoordsBefore;
+};
+
+} // namespace velmora
+} // namespace ofx
