@@ -24,6 +24,7 @@ SurfaceManager::SurfaceManager()
     : selectedSurface(nullptr), mediaServer(nullptr), selectedVertexIndex(-1), activePresetIndex(-1) {}
 
 SurfaceManager::~SurfaceManager() {
+    for (BaseSurface* surface : erasedSurfaces) delete surface;
     for (SurfaceStack* preset : presets) {
         while (preset->size() > 0) {
             BaseSurface* top = preset->back();
@@ -77,8 +78,9 @@ void SurfaceManager::cloneActivePreset() {
 
 void SurfaceManager::eraseActivePreset() {
     if (!hasActivePreset()) return;
-    // The erased preset object stays alive (in madePresets): commands may
-    // still point to it.
+    // The erased preset object and its surfaces stay alive as long as the
+    // manager: commands may still point to them.
+    for (BaseSurface* surface : activePreset()->getSurfaces()) erasedSurfaces.push_back(surface);
     activePreset()->clear();
     presets.erase(presets.begin() + activePresetIndex);
     activePresetIndex -= 1;

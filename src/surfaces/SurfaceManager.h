@@ -244,6 +244,9 @@ private:
     std::vector<SurfaceStack*> presets;
     /// Every preset ever made, in creation order; owns them.
     std::vector<std::unique_ptr<SurfaceStack>> madePresets;
+    // Surfaces of erased presets: no preset draws or saves them any more, but
+    // they live as long as the manager (commands may still point to them).
+    std::vector<BaseSurface*> erasedSurfaces;
 };
 
 } // namespace velmora

@@ -283,27 +283,30 @@ TEST_F(SurfaceManagerTest, ErasingTheActivePresetMakesTheOneBelowActive) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SurfaceManager manager;
-        std::vector<SurfaceStack*> former;
-        for (int i = 0; i < row.presets; ++i) former.push_back(manager.createPreset());
-        for (int i = 0; i < row.active; ++i) manager.setNextPreset();
-        ASSERT_EQ(manager.getActivePresetIndex(), row.active);
         bool destroyed = false;
-        std::unique_ptr<WatchedTriangle> kept(new WatchedTriangle(destroyed));
-        manager.addSurface(kept.get());
+        {
+            SurfaceManager manager;
+            std::vector<SurfaceStack*> former;
+            for (int i = 0; i < row.presets; ++i) former.push_back(manager.createPreset());
+            for (int i = 0; i < row.active; ++i) manager.setNextPreset();
+            ASSERT_EQ(manager.getActivePresetIndex(), row.active);
+            WatchedTriangle* kept = new WatchedTriangle(destroyed);
+            manager.addSurface(kept);
 
-        manager.eraseActivePreset();
-        EXPECT_EQ(manager.getNumPresets(), static_cast<unsigned int>(row.presets == 1 ? 1 : row.presets - 1));
-        EXPECT_EQ(manager.getActivePresetIndex(), row.activeAfter);
-        if (row.formerIndexAfter >= 0) {
-            EXPECT_EQ(manager.getActivePreset(), former[static_cast<std::size_t>(row.formerIndexAfter)]);
-        } else {
-            EXPECT_NE(manager.getActivePreset(), former[0]) << "a new empty preset";
-            EXPECT_EQ(manager.size(), 0);
+            manager.eraseActivePreset();
+            EXPECT_EQ(manager.getNumPresets(), static_cast<unsigned int>(row.presets == 1 ? 1 : row.presets - 1));
+            EXPECT_EQ(manager.getActivePresetIndex(), row.activeAfter);
+            if (row.formerIndexAfter >= 0) {
+                EXPECT_EQ(manager.getActivePreset(), former[static_cast<std::size_t>(row.formerIndexAfter)]);
+            } else {
+                EXPECT_NE(manager.getActivePreset(), former[0]) << "a new empty preset";
+                EXPECT_EQ(manager.size(), 0);
+            }
+            EXPECT_FALSE(destroyed) << "the erased preset's surfaces are taken out, not deleted";
+            EXPECT_EQ(former[static_cast<std::size_t>(row.active)]->size(), 0);
+            kept->moveBy(Vec3(1, 1, 0)); // no longer subscribed: nothing may reach the manager
         }
-        EXPECT_FALSE(destroyed) << "the erased preset's surfaces are taken out, not deleted";
-        EXPECT_EQ(former[static_cast<std::size_t>(row.active)]->size(), 0);
-        kept->moveBy(Vec3(1, 1, 0)); // no longer subscribed: nothing may reach the manager
+        EXPECT_TRUE(destroyed) << "the manager deletes the erased preset's surfaces when it goes";
     }
 
     SurfaceManager empty;
@@ -1074,6 +1077,23 @@ TEST_F(SurfaceManagerTest, SavedPresetsComeBackWithOnlyTheActivePresetsSourcesAc
     ManagerEvents events(manager);
     hidden->at(0)->moveBy(Vec3(1, 0, 0));
     EXPECT_EQ(events.summary(), Lines{"verticesChanged"});
+}
+
+TEST_F(SurfaceManagerTest, SurfacesOfAnErasedPresetLiveUntilTheManagerGoes) {
+    // Erasing takes them out of every preset without deleting them (commands
+    // may still point to them); the manager deletes them when it goes.
+    auto manager = std::make_unique<SurfaceManager>();
+    manager->createPreset();
+    manager->addSurface(new QuadSurface());
+    manager->createPreset();
+    manager->setPreset(0);
+    std::string output = captureStdout([&] { manager->eraseActivePreset(); });
+    EXPECT_EQ(output.find("QuadSurface destructor."), std::string::npos) << output;
+    EXPECT_EQ(manager->getNumPresets(), 1u);
+    EXPECT_EQ(manager->getActivePreset()->size(), 0);
+
+    output = captureStdout([&] { manager.reset(); });
+    EXPECT_NE(output.find("QuadSurface destructor."), std::string::npos) << output;
 }
 
 TEST_F(SurfaceManagerTest, AFailedSaveIsReportedAndLeavesTheOldFileWhole) {
