@@ -115,37 +115,30 @@ void SourcesEditorWidget::handleFboSelected(std::string& name) { issueSetSource(
 void SourcesEditorWidget::setImageSource(std::string path) {
     unselectAllOf(videoSelector);
     unselectAllOf(fboSelector);
-    BaseSurface* surface = surfaceManager->getSelectedSurface();
-    if (surface == nullptr) {
-        ofLogWarning(moduleName) << "No surface selected";
-        return;
-    }
-    releaseSelectedSource();
-    surface->setSource(mediaServer->loadImage(path));
+    if (BaseSurface* surface = surfaceToChange()) surface->setSource(mediaServer->loadImage(path));
 }
 
 void SourcesEditorWidget::setVideoSource(std::string path) {
     unselectAllOf(fboSelector);
     unselectAllOf(imageSelector);
-    BaseSurface* surface = surfaceManager->getSelectedSurface();
-    if (surface == nullptr) {
-        ofLogWarning(moduleName) << "No surface selected";
-        return;
-    }
-    releaseSelectedSource();
-    surface->setSource(mediaServer->loadVideo(path));
+    if (BaseSurface* surface = surfaceToChange()) surface->setSource(mediaServer->loadVideo(path));
 }
 
 void SourcesEditorWidget::setFboSource(std::string name) {
     unselectAllOf(videoSelector);
     unselectAllOf(imageSelector);
+    if (BaseSurface* surface = surfaceToChange()) surface->setSource(mediaServer->loadFboSource(name));
+}
+
+BaseSurface* SourcesEditorWidget::surfaceToChange() {
     BaseSurface* surface = surfaceManager->getSelectedSurface();
     if (surface == nullptr) {
         ofLogWarning(moduleName) << "No surface selected";
-        return;
+        return nullptr;
     }
+    // The old source is given back first; the caller then loads the new one.
     releaseSelectedSource();
-    surface->setSource(mediaServer->loadFboSource(name));
+    return surface;
 }
 
 void SourcesEditorWidget::clearSource() {

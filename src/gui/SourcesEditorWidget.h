@@ -5,6 +5,7 @@
 namespace ofx {
 namespace velmora {
 
+class BaseSurface;
 class CmdManager;
 class MediaServer;
 class RadioList;
@@ -132,6 +133,9 @@ private:
     void deleteSelectors();
     /// Unloads the selected surface's current source from the media server.
     void releaseSelectedSource();
+    /// The selected surface with its old source released, ready for a new
+    /// one; null after the warning "No surface selected" when there is none.
+    BaseSurface* surfaceToChange();
     /// Issues a `SetSourceCmd` of `sourceType` for the selected surface.
     void issueSetSource(int sourceType, const std::string& id);
 
