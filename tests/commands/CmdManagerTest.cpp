@@ -1,13 +1,14 @@
 // The undo manager: what it keeps, in which order it undoes, what it deletes
 // and what it logs.
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "CaptureOutput.h"
 
 #include "commands/BaseCmd.h"
 #include "commands/BaseUndoCmd.h"
@@ -18,6 +19,7 @@ namespace {
 using ofx::velmora::BaseCmd;
 using ofx::velmora::BaseUndoCmd;
 using ofx::velmora::CmdManager;
+using velmora_test::captureStdout;
 
 /// What happened to the test's commands, in order ("exec A", "undo A", "delete A").
 using Journal = std::vector<std::string>;
@@ -62,12 +64,6 @@ private:
     Journal& journal;
     bool throwOnExec;
 };
-
-std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
 
 const std::string managerUndo = "[notice ] CmdManager: undo\n";
 const std::string nothingToUndo = "[notice ] CmdManager: Nothing to undo\n";

@@ -2,7 +2,6 @@
 // each exec changes, that its undo through the command manager restores the
 // state exactly, and the notice lines both log.
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -11,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
 #include "GlTestWindow.h"
+#include "LogLines.h"
+#include "PointMatchers.h"
 #include "TestMedia.h"
 #include "ofGL.h"
 #include "ofTexture.h"
@@ -46,50 +48,14 @@
 namespace {
 
 using namespace ofx::velmora;
+using velmora_test::captureStdoutDroppingStderr;
+using velmora_test::near;
+using velmora_test::noticeLine;
 
 constexpr float textureWidth = 640.0f;
 constexpr float textureHeight = 480.0f;
-constexpr float tolerance = 1e-4f;
 
-std::string notice(const std::string& module, const std::string& text) {
-    return "[notice ] " + module + ": " + text + "\n";
-}
-
-const std::string managerUndo = notice("CmdManager", "undo");
-
-std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    try {
-        action();
-    } catch (...) {
-        ::testing::internal::GetCapturedStderr();
-        ::testing::internal::GetCapturedStdout();
-        throw;
-    }
-    ::testing::internal::GetCapturedStderr();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-::testing::AssertionResult near(const Vec2& actual, const Vec2& expected, float within = tolerance) {
-    if (std::fabs(actual.x - expected.x) <= within && std::fabs(actual.y - expected.y) <= within) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x
-                                         << ", " << expected.y << ")";
-}
-
-::testing::AssertionResult near(const std::vector<Vec2>& actual, const std::vector<Vec2>& expected,
-                                float within = tolerance) {
-    if (actual.size() != expected.size()) {
-        return ::testing::AssertionFailure() << actual.size() << " points, expected " << expected.size();
-    }
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        ::testing::AssertionResult one = near(actual[i], expected[i], within);
-        if (!one) return one << " at " << i;
-    }
-    return ::testing::AssertionSuccess();
-}
+const std::string managerUndo = noticeLine("CmdManager", "undo");
 
 bool sameVector(const ofVec3f& a, const ofVec3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -230,33 +196,33 @@ TEST_F(TexCoordCommands, EachCommandLogsExecAndUndoAndItsUndoRestoresTheState) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         reset();
-        captureStdout(row.arrange);
+        captureStdoutDroppingStderr(row.arrange);
         BaseUndoCmd* command = row.make();
-        const std::string execOut = captureStdout([&] { commands.exec(command); });
-        EXPECT_EQ(execOut.rfind(notice(row.module, "exec"), 0), 0u) << execOut;
+        const std::string execOut = captureStdoutDroppingStderr([&] { commands.exec(command); });
+        EXPECT_EQ(execOut.rfind(noticeLine(row.module, "exec"), 0), 0u) << execOut;
         row.afterExec();
-        const std::string undoOut = captureStdout([&] { commands.undo(); });
-        EXPECT_EQ(undoOut.rfind(managerUndo + notice(row.module, "undo"), 0), 0u) << undoOut;
+        const std::string undoOut = captureStdoutDroppingStderr([&] { commands.undo(); });
+        EXPECT_EQ(undoOut.rfind(managerUndo + noticeLine(row.module, "undo"), 0), 0u) << undoOut;
         row.afterUndo();
     }
 }
 
 TEST_F(TexCoordCommands, SaveTexCoordPosUndoLogsTheMoveBackAfterItsOwnNotice) {
     commands.exec(new SaveTexCoordPosCmd(1, Vec2(0.5f, 0.25f)));
-    const std::string out = captureStdout([&] { commands.undo(); });
-    EXPECT_EQ(out, managerUndo + notice("SaveTexCoordPosCmd", "undo") +
-                       notice("TextureEditorWidget::moveTexCoordTo", "1, 0.5, 0.25"));
+    const std::string out = captureStdoutDroppingStderr([&] { commands.undo(); });
+    EXPECT_EQ(out, managerUndo + noticeLine("SaveTexCoordPosCmd", "undo") +
+                       noticeLine("TextureEditorWidget::moveTexCoordTo", "1, 0.5, 0.25"));
 }
 
 TEST_F(TexCoordCommands, SelectionUndoneFirstMakesTheMoveUndoActOnTheJointItMoved) {
     // Select 1, move it, select 3: undoing in order puts joint 1 back, not 3.
-    captureStdout([&] {
+    captureStdoutDroppingStderr([&] {
         commands.exec(new SelTexCoordCmd(editor, 1));
         commands.exec(new MvTexCoordCmd(1, Vec2(0.0f, 20.0f)));
         commands.exec(new SelTexCoordCmd(editor, 3));
     });
     EXPECT_TRUE(near(joint(1), Vec2(576.0f, 68.0f)));
-    captureStdout([&] {
+    captureStdoutDroppingStderr([&] {
         commands.undo();
         commands.undo();
     });
@@ -281,7 +247,7 @@ protected:
         folders.usb1 = data.path() + "no-usb1/";
         folders.usb2 = data.path() + "no-usb2/";
         folders.usb3 = data.path() + "no-usb3/";
-        captureStdout([&] {
+        captureStdoutDroppingStderr([&] {
             app = std::make_unique<Application>(folders);
             app->setup();
         });
@@ -296,7 +262,7 @@ protected:
 
     /// Adds `count` quads to the active preset (the last one stays selected).
     void addQuads(int count) {
-        captureStdout([&] {
+        captureStdoutDroppingStderr([&] {
             for (int i = 0; i < count; ++i) app->createSurface(SurfaceType::Quad);
         });
     }
@@ -308,28 +274,28 @@ protected:
 };
 
 TEST_F(ApplicationCommands, SetTexMapDrawModeSetsTheModeAndUndoRestoresIt) {
-    const std::string execOut = captureStdout([&] { exec(new SetTexMapDrawModeCmd(textureMode, 1)); });
-    EXPECT_EQ(execOut, notice("SetTexMapDrawModeCmd", "exec"));
+    const std::string execOut = captureStdoutDroppingStderr([&] { exec(new SetTexMapDrawModeCmd(textureMode, 1)); });
+    EXPECT_EQ(execOut, noticeLine("SetTexMapDrawModeCmd", "exec"));
     EXPECT_EQ(textureMode->getDrawMode(), 1);
-    const std::string undoOut = captureStdout([&] { app->undo(); });
-    EXPECT_EQ(undoOut, managerUndo + notice("SetTexMapDrawModeCmd", "undo"));
+    const std::string undoOut = captureStdoutDroppingStderr([&] { app->undo(); });
+    EXPECT_EQ(undoOut, managerUndo + noticeLine("SetTexMapDrawModeCmd", "undo"));
     EXPECT_EQ(textureMode->getDrawMode(), 0);
 }
 
 TEST_F(ApplicationCommands, TranslateCanvasKeepsThePannedCanvasAndUndoMovesItBack) {
-    captureStdout([&] { app->setTextureMode(); });
+    captureStdoutDroppingStderr([&] { app->setTextureMode(); });
     ASSERT_EQ(app->getState(), textureMode);
     // The pan has moved the canvas before the command is made.
     textureMode->setTranslation(ofVec3f(40.0f, -20.0f, 0.0f));
 
-    const std::string execOut = captureStdout([&] {
+    const std::string execOut = captureStdoutDroppingStderr([&] {
         exec(new TranslateCanvasCmd(app.get(), ofVec3f(0.0f, 0.0f, 0.0f), ofVec3f(40.0f, -20.0f, 0.0f)));
     });
-    EXPECT_EQ(execOut, notice("TranslateCanvasCmd", "exec"));
+    EXPECT_EQ(execOut, noticeLine("TranslateCanvasCmd", "exec"));
     EXPECT_TRUE(sameVector(textureMode->getTranslation(), ofVec3f(40.0f, -20.0f, 0.0f)));
 
-    const std::string undoOut = captureStdout([&] { app->undo(); });
-    EXPECT_EQ(undoOut, managerUndo + notice("TranslateCanvasCmd", "undo"));
+    const std::string undoOut = captureStdoutDroppingStderr([&] { app->undo(); });
+    EXPECT_EQ(undoOut, managerUndo + noticeLine("TranslateCanvasCmd", "undo"));
     EXPECT_TRUE(sameVector(textureMode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f)));
 }
 
@@ -354,15 +320,16 @@ TEST_F(ApplicationCommands, SetApplicationModeSwitchesAndUndoReturnsToThePreviou
         app->setState(row.from);
         textureMode->setTranslation(panned);
 
-        const std::string execOut = captureStdout([&] { exec(new SetApplicationModeCmd(app.get(), row.to)); });
+        const std::string execOut =
+            captureStdoutDroppingStderr([&] { exec(new SetApplicationModeCmd(app.get(), row.to)); });
         EXPECT_EQ(execOut.find("SetApplicationModeCmd"), std::string::npos) << "no exec notice: " << execOut;
         EXPECT_EQ(app->getState(), row.to);
         if (row.to == textureMode) {
             EXPECT_TRUE(sameVector(textureMode->getTranslation(), origin));
         }
 
-        const std::string undoOut = captureStdout([&] { app->undo(); });
-        EXPECT_EQ(undoOut.rfind(managerUndo + notice("SetApplicationModeCmd", "undo"), 0), 0u) << undoOut;
+        const std::string undoOut = captureStdoutDroppingStderr([&] { app->undo(); });
+        EXPECT_EQ(undoOut.rfind(managerUndo + noticeLine("SetApplicationModeCmd", "undo"), 0), 0u) << undoOut;
         EXPECT_EQ(app->getState(), row.from);
         EXPECT_TRUE(sameVector(textureMode->getTranslation(), row.canvasAfterUndo))
             << "canvas at (" << textureMode->getTranslation().x << ", " << textureMode->getTranslation().y << ")";
@@ -375,11 +342,11 @@ TEST_F(ApplicationCommands, SetApplicationModeHandsTheTextureEditorTheSelectedSu
     TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
     editor->clear();
 
-    captureStdout([&] { exec(new SetApplicationModeCmd(app.get(), textureMode)); });
+    captureStdoutDroppingStderr([&] { exec(new SetApplicationModeCmd(app.get(), textureMode)); });
     EXPECT_EQ(editor->getJoints()->size(), 4u) << "one joint per corner of the selected quad";
 
     editor->clear();
-    captureStdout([&] { app->undo(); });
+    captureStdoutDroppingStderr([&] { app->undo(); });
     EXPECT_EQ(editor->getJoints()->size(), 4u) << "undo hands it the selected surface again";
 }
 
@@ -387,16 +354,16 @@ TEST_F(ApplicationCommands, SetApplicationModeEnablesTheSourceListsOnlyForSource
     const std::string notEnabling = "No surface selected. Not enabling and not showing source list.";
     ASSERT_EQ(surfaces->getSelectedSurface(), nullptr);
 
-    const std::string toSources =
-        captureStdout([&] { exec(new SetApplicationModeCmd(app.get(), SourceSelectionMode::instance())); });
+    const std::string toSources = captureStdoutDroppingStderr(
+        [&] { exec(new SetApplicationModeCmd(app.get(), SourceSelectionMode::instance())); });
     EXPECT_NE(toSources.find(notEnabling), std::string::npos) << toSources;
 
-    const std::string toProjection =
-        captureStdout([&] { exec(new SetApplicationModeCmd(app.get(), ProjectionMappingMode::instance())); });
+    const std::string toProjection = captureStdoutDroppingStderr(
+        [&] { exec(new SetApplicationModeCmd(app.get(), ProjectionMappingMode::instance())); });
     EXPECT_EQ(toProjection.find(notEnabling), std::string::npos) << toProjection;
 
     // Undo back to source selection enables them again, as that mode wants.
-    const std::string undoOut = captureStdout([&] { app->undo(); });
+    const std::string undoOut = captureStdoutDroppingStderr([&] { app->undo(); });
     EXPECT_NE(undoOut.find(notEnabling), std::string::npos) << undoOut;
     EXPECT_EQ(app->getState(), SourceSelectionMode::instance());
 }
@@ -408,13 +375,13 @@ TEST_F(ApplicationCommands, SetPresetSwitchesPresetAndUndoBringsBackPresetAndSel
     };
     const Row rows[] = {{"surface 2 selected", 2}, {"nothing selected", -1}};
     addQuads(3);
-    captureStdout([&] { surfaces->createPreset(); });
+    captureStdoutDroppingStderr([&] { surfaces->createPreset(); });
     ASSERT_EQ(surfaces->getNumPresets(), 2u);
     ASSERT_EQ(surfaces->getActivePresetIndex(), 0);
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        captureStdout([&] {
+        captureStdoutDroppingStderr([&] {
             if (row.selectedBefore >= 0) {
                 surfaces->selectSurface(row.selectedBefore);
             } else {
@@ -422,14 +389,14 @@ TEST_F(ApplicationCommands, SetPresetSwitchesPresetAndUndoBringsBackPresetAndSel
             }
         });
 
-        const std::string execOut = captureStdout([&] { exec(new SetPresetCmd(app.get(), 1)); });
-        EXPECT_EQ(execOut.rfind(notice("SetPresetCmd", "exec"), 0), 0u) << execOut;
+        const std::string execOut = captureStdoutDroppingStderr([&] { exec(new SetPresetCmd(app.get(), 1)); });
+        EXPECT_EQ(execOut.rfind(noticeLine("SetPresetCmd", "exec"), 0), 0u) << execOut;
         EXPECT_NE(execOut.find("CALLED IT\n"), std::string::npos) << execOut;
         EXPECT_EQ(surfaces->getActivePresetIndex(), 1);
         EXPECT_EQ(surfaces->getSelectedSurfaceIndex(), -1);
 
-        const std::string undoOut = captureStdout([&] { app->undo(); });
-        EXPECT_EQ(undoOut.rfind(managerUndo + notice("SetPresetCmd", "undo"), 0), 0u) << undoOut;
+        const std::string undoOut = captureStdoutDroppingStderr([&] { app->undo(); });
+        EXPECT_EQ(undoOut.rfind(managerUndo + noticeLine("SetPresetCmd", "undo"), 0), 0u) << undoOut;
         EXPECT_EQ(surfaces->getActivePresetIndex(), 0);
         EXPECT_EQ(surfaces->getSelectedSurfaceIndex(), row.selectedBefore);
     }
@@ -440,7 +407,7 @@ TEST_F(ApplicationCommands, SetPresetWithOnePresetThrowsAfterClearingTheSelectio
     ASSERT_EQ(surfaces->getNumPresets(), 1u);
     ASSERT_NE(surfaces->getSelectedSurface(), nullptr);
     try {
-        captureStdout([&] { exec(new SetPresetCmd(app.get(), 0)); });
+        captureStdoutDroppingStderr([&] { exec(new SetPresetCmd(app.get(), 0)); });
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "ofxVelmora: No presets to set.");

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
 #include "GlTestWindow.h"
+#include "LogLines.h"
 
 #include "commands/CmdManager.h"
 #include "commands/DeselectSurfaceCmd.h"
@@ -30,24 +32,11 @@
 namespace {
 
 using namespace ofx::velmora;
+using velmora_test::captureStderr;
+using velmora_test::captureStdout;
+using velmora_test::noticeLine;
 
-std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-std::string captureStderr(const std::function<void()>& action) {
-    ::testing::internal::CaptureStderr();
-    action();
-    return ::testing::internal::GetCapturedStderr();
-}
-
-std::string notice(const std::string& module, const std::string& text) {
-    return "[notice ] " + module + ": " + text + "\n";
-}
-
-const std::string managerUndo = notice("CmdManager", "undo");
+const std::string managerUndo = noticeLine("CmdManager", "undo");
 
 std::vector<Vec3> shifted(const std::vector<Vec3>& vertices, const Vec3& d) {
     std::vector<Vec3> result;
@@ -128,8 +117,9 @@ TEST_F(SelectionCommandsTest, EachCommandLogsItsNoticesAndItsUndoRestoresSelecti
     const Snapshot before = snapshotOf(manager);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(captureStdout([&] { commands.exec(row.make()); }), row.logsExec ? notice(row.module, "exec") : "");
-        EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + notice(row.module, "undo"));
+        EXPECT_EQ(captureStdout([&] { commands.exec(row.make()); }),
+                  row.logsExec ? noticeLine(row.module, "exec") : "");
+        EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + noticeLine(row.module, "undo"));
         EXPECT_TRUE(snapshotOf(manager) == before) << "undo did not restore the selection and vertices";
     }
 }
@@ -322,7 +312,7 @@ TEST_F(SelectionCommandsTest, AThousandMovesAreAThousandUndoSteps) {
     EXPECT_TRUE(c->getVertices() == shifted(start, Vec3(1.0f, 0.0f, 0.0f)));
     captureStdout([&] { commands.undo(); });
     EXPECT_TRUE(c->getVertices() == start);
-    EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + notice("CmdManager", "Nothing to undo"));
+    EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + noticeLine("CmdManager", "Nothing to undo"));
 }
 
 } // namespace

@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
 #include "GlTestWindow.h"
+#include "LogLines.h"
 #include "TestMedia.h"
+#include "TestSources.h"
+#include "UpdateLoop.h"
 #include "ofEvents.h"
 #include "ofVideoPlayer.h"
 
@@ -52,38 +56,11 @@ using ofx::velmora::TextureEditorWidget;
 using ofx::velmora::ToggleAnimatedSourceCmd;
 using ofx::velmora::Vec2;
 using ofx::velmora::VideoSource;
-
-std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-/// A host's generated source.
-class NamedFboSource : public FboSource {
-public:
-    explicit NamedFboSource(const std::string& sourceName) { name = sourceName; }
-};
-
-/// A video source whose player the test can look at.
-class InspectedVideoSource : public VideoSource {
-public:
-    ofVideoPlayer* player() const { return videoPlayer.get(); }
-};
-
-/// Plays frames as the main loop does, until `done` holds or 5 s passed.
-bool pumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        ofEventArgs args;
-        ofNotifyEvent(ofEvents().update, args);
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
+using velmora_test::captureStdout;
+using velmora_test::contains;
+using velmora_test::InspectedVideoSource;
+using velmora_test::NamedFboSource;
+using velmora_test::pumpUpdatesUntil;
 
 /// What the media folders offer in a test.
 struct Offer {
@@ -310,7 +287,7 @@ TEST_F(SourceCommands, TogglingAPlayingVideoPausesItAndUndoResumesIt) {
     InspectedVideoSource playing;
     playing.loadVideo(video());
     ASSERT_NE(playing.player(), nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return playing.player()->isFrameNew(); })) << "the video never played";
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return playing.player()->isFrameNew(); })) << "the video never played";
     quad->setSource(&playing);
 
     EXPECT_EQ(exec(new ToggleAnimatedSourceCmd(quad)), "[notice ] ToggleAnimatedSourceCmd: exec\n");

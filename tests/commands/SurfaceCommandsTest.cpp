@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
 #include "GlTestWindow.h"
+#include "LogLines.h"
 #include "ofEvent.h"
 
 #include "commands/AddGridColCmd.h"
@@ -42,25 +44,12 @@
 namespace {
 
 using namespace ofx::velmora;
+using velmora_test::captureStderr;
+using velmora_test::captureStdout;
+using velmora_test::noticeLine;
 
-std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-std::string captureStderr(const std::function<void()>& action) {
-    ::testing::internal::CaptureStderr();
-    action();
-    return ::testing::internal::GetCapturedStderr();
-}
-
-std::string notice(const std::string& module, const std::string& text) {
-    return "[notice ] " + module + ": " + text + "\n";
-}
-
-const std::string managerUndo = notice("CmdManager", "undo");
-const std::string nothingToUndo = managerUndo + notice("CmdManager", "Nothing to undo");
+const std::string managerUndo = noticeLine("CmdManager", "undo");
+const std::string nothingToUndo = managerUndo + noticeLine("CmdManager", "Nothing to undo");
 
 /// A triangle that writes its name into a list when it is destroyed, so a test
 /// can tell who deleted a surface and when.
@@ -254,7 +243,7 @@ TEST_F(SurfaceCommandsTest, EachCommandLogsItsNoticesAndItsUndoRestoresThePreset
         SCOPED_TRACE(row.name);
         const Snapshot before = snapshotOf(manager);
         const std::string execLog = captureStdout([&] { commands.exec(row.make()); });
-        EXPECT_EQ(execLog, row.logsExec ? notice(row.name, "exec") : "");
+        EXPECT_EQ(execLog, row.logsExec ? noticeLine(row.name, "exec") : "");
 
         const Snapshot afterExec = snapshotOf(manager);
         const bool changed = afterExec.order != before.order || afterExec.vertices != before.vertices ||
@@ -263,7 +252,7 @@ TEST_F(SurfaceCommandsTest, EachCommandLogsItsNoticesAndItsUndoRestoresThePreset
         EXPECT_TRUE(changed) << "exec changed nothing";
 
         const std::string undoLog = captureStdout([&] { commands.undo(); });
-        EXPECT_EQ(undoLog, managerUndo + notice(row.name, "undo"));
+        EXPECT_EQ(undoLog, managerUndo + noticeLine(row.name, "undo"));
         expectSame(snapshotOf(manager), before);
     }
     EXPECT_EQ(captureStdout([&] { commands.undo(); }), nothingToUndo);
@@ -304,7 +293,7 @@ TEST_F(SurfaceCommandsTest, AddedSurfaceLiesOnTopSelectedAndUndoDeletesItAndRest
         EXPECT_EQ(manager.getSelectedSurface(), added);
 
         EXPECT_EQ(captureStdout([&] { commands.undo(); }),
-                  managerUndo + notice("AddSurfaceCmd", "undo") + row.destructorLine);
+                  managerUndo + noticeLine("AddSurfaceCmd", "undo") + row.destructorLine);
         EXPECT_EQ(order(), std::vector<BaseSurface*>{a});
         EXPECT_EQ(manager.getSelectedSurface(), selectedBefore);
     }
@@ -320,7 +309,7 @@ TEST_F(SurfaceCommandsTest, AddingWithoutAnActivePresetChangesNothingAndFreesThe
     // The refused surface is freed (the leak check would report it otherwise);
     // undo only logs the manager's warnings.
     EXPECT_EQ(captureStdout([&] { commands.undo(); }),
-              managerUndo + notice("AddSurfaceCmd", "undo") +
+              managerUndo + noticeLine("AddSurfaceCmd", "undo") +
                   "[warning] SurfaceManager::removeSurface: Can not remove surface. No active preset.\n"
                   "[warning] SurfaceManager::selectSurface: Can not select surface. No active preset.\n");
 }
@@ -350,7 +339,7 @@ TEST_F(SurfaceCommandsTest, RemovingTheMiddleSurfaceAndUndoingPutsItBackOnTopSel
     EXPECT_EQ(manager.getSelectedSurface(), nullptr);
     EXPECT_TRUE(graveyard.empty()) << "a removed surface stays alive for its undo";
 
-    EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + notice("RmSurfaceCmd", "undo"));
+    EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + noticeLine("RmSurfaceCmd", "undo"));
     EXPECT_EQ(order(), (std::vector<BaseSurface*>{a, c, b}));
     EXPECT_EQ(manager.getSelectedSurface(), b);
     EXPECT_TRUE(graveyard.empty()) << "the preset holds the surface again, the command must not delete it";
@@ -412,7 +401,7 @@ TEST_F(SurfaceCommandsTest, UndoingARemovalThatStoredNothingLogsAnError) {
     RmSurfaceCmd command(&manager, 0);
     std::string out;
     const std::string err = captureStderr([&] { out = captureStdout([&] { command.undo(); }); });
-    EXPECT_EQ(out, notice("RmSurfaceCmd", "undo"));
+    EXPECT_EQ(out, noticeLine("RmSurfaceCmd", "undo"));
     EXPECT_EQ(err, "[ error ] RmSurfaceCmd: No surface stored\n");
     EXPECT_EQ(order(), std::vector<BaseSurface*>{a});
 }
@@ -641,7 +630,7 @@ TEST_F(SurfaceCommandsTest, LayerMovesPastTheEndOrOfAForeignSurfaceThrowAfterThe
             }
         });
         EXPECT_EQ(message, row.message);
-        EXPECT_EQ(log, notice(row.module, "exec"));
+        EXPECT_EQ(log, noticeLine(row.module, "exec"));
         EXPECT_EQ(order(), (std::vector<BaseSurface*>{a, b}));
     }
     EXPECT_EQ(captureStdout([&] { commands.undo(); }), nothingToUndo);
@@ -711,7 +700,7 @@ TEST_F(SurfaceCommandsTest, RemovingTheLastColumnOrRowDoesNothingAndItsUndoOnlyL
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(captureStdout([&] { commands.exec(row.make(grid)); }), "");
-        EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + notice(row.module, "undo"));
+        EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + noticeLine(row.module, "undo"));
         EXPECT_EQ(grid->getGridCols(), 1);
         EXPECT_EQ(grid->getGridRows(), 1);
         EXPECT_TRUE(grid->getVertices() == vertices);

@@ -11,6 +11,8 @@
 #include <glm/vec4.hpp>
 
 #include "GlTestWindow.h"
+#include "PixelProbe.h"
+#include "WindowPixelsTest.h"
 #include "ofAppRunner.h"
 #include "ofGL.h"
 #include "ofGraphics.h"
@@ -44,43 +46,13 @@ using ofx::velmora::TextureHighlightWidget;
 using ofx::velmora::TriangleSurface;
 using ofx::velmora::Vec2;
 using ofx::velmora::Vec3;
+using velmora_test::litPixels;
+using velmora_test::pixelNear;
+using velmora_test::white;
 
-const glm::u8vec4 white(255, 255, 255, 255);
 const glm::u8vec4 faintWhite(150, 150, 150, 255); // white at alpha 150 over black
 const glm::u8vec4 cyan(0, 255, 255, 255);
 const glm::u8vec4 faintCyan(0, 150, 150, 255);
-
-/// Whether some pixel within one pixel of (x, y) has `colour` (within 2 per
-/// channel, alpha ignored).
-::testing::AssertionResult colourNear(int x, int y, const glm::u8vec4& colour) {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const glm::u8vec4 c = velmora_test::readPixel(x + dx, y + dy);
-            if (std::abs(c.r - colour.r) <= 2 && std::abs(c.g - colour.g) <= 2 && std::abs(c.b - colour.b) <= 2) {
-                return ::testing::AssertionSuccess();
-            }
-        }
-    }
-    const glm::u8vec4 c = velmora_test::readPixel(x, y);
-    return ::testing::AssertionFailure() << "no pixel near (" << x << ", " << y << ") has (" << int(colour.r) << ", "
-                                         << int(colour.g) << ", " << int(colour.b) << "); (" << x << ", " << y
-                                         << ") is (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
-}
-
-/// Number of pixels that are not black in the window rectangle [x0, x1) x [y0, y1).
-int litPixels(int x0, int y0, int x1, int y1) {
-    const int w = x1 - x0;
-    const int h = y1 - y0;
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(x0, ofGetHeight() - y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    int lit = 0;
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0) ++lit;
-    }
-    return lit;
-}
 
 int litWindowPixels() { return litPixels(0, 0, ofGetWidth(), ofGetHeight()); }
 
@@ -100,11 +72,7 @@ protected:
     void SetUp() override {
         GlWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, ofGetWidth(), ofGetHeight(), 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        velmora_test::useWindowPixelMatrices();
         ofEnableAlphaBlending();
         manager.createPreset();
     }
@@ -173,10 +141,10 @@ TEST_F(HighlightWidgetsTest, TheSelectedSurfaceIsOutlinedOpaqueTheOthersAtAlpha1
     widget.setSurfaceManager(&manager);
 
     widget.draw();
-    EXPECT_TRUE(colourNear(200, 100, faintWhite)) << "top edge of surface 0";
-    EXPECT_TRUE(colourNear(100, 350, faintWhite)) << "left edge of surface 2";
-    EXPECT_TRUE(colourNear(500, 200, white)) << "bottom edge of the selected surface";
-    EXPECT_TRUE(colourNear(600, 150, white)) << "right edge of the selected surface";
+    EXPECT_TRUE(pixelNear(200, 100, faintWhite)) << "top edge of surface 0";
+    EXPECT_TRUE(pixelNear(100, 350, faintWhite)) << "left edge of surface 2";
+    EXPECT_TRUE(pixelNear(500, 200, white)) << "bottom edge of the selected surface";
+    EXPECT_TRUE(pixelNear(600, 150, white)) << "right edge of the selected surface";
     EXPECT_EQ(litPixels(410, 110, 590, 190), 0) << "outlines only";
 }
 
@@ -281,17 +249,17 @@ TEST_F(HighlightWidgetsTest, TextureOutlinesShowTheSelectedSurfaceAndThoseSharin
     later->setSource(&sharedSource); // after the mode switch: not a consumer yet
 
     widget.draw();
-    EXPECT_TRUE(colourNear(150, 100, cyan)) << "the selected surface, opaque";
-    EXPECT_TRUE(colourNear(200, 150, cyan));
-    EXPECT_TRUE(colourNear(300, 100, faintCyan)) << "the sharing surface, at alpha 150";
-    EXPECT_TRUE(colourNear(350, 150, faintCyan));
+    EXPECT_TRUE(pixelNear(150, 100, cyan)) << "the selected surface, opaque";
+    EXPECT_TRUE(pixelNear(200, 150, cyan));
+    EXPECT_TRUE(pixelNear(300, 100, faintCyan)) << "the sharing surface, at alpha 150";
+    EXPECT_TRUE(pixelNear(350, 150, faintCyan));
     EXPECT_EQ(litPixels(140, 240, 160, 260), 0) << "a source given after the mode switch is not seen yet";
     EXPECT_EQ(litPixels(315, 290, 335, 310), 0) << "every surface has a checkerboard of its own";
 
     widget.findConsumerSurfaces();
     glClear(GL_COLOR_BUFFER_BIT);
     widget.draw();
-    EXPECT_TRUE(colourNear(150, 250, faintCyan)) << "seen after the next mode switch";
+    EXPECT_TRUE(pixelNear(150, 250, faintCyan)) << "seen after the next mode switch";
 
     // A consumer deleted while the mode stays active is no longer drawn (nor read).
     manager.deleteSurface(sharing);
@@ -301,8 +269,8 @@ TEST_F(HighlightWidgetsTest, TextureOutlinesShowTheSelectedSurfaceAndThoseSharin
     glClear(GL_COLOR_BUFFER_BIT);
     widget.draw();
     EXPECT_EQ(litPixels(240, 90, 360, 210), 0);
-    EXPECT_TRUE(colourNear(150, 100, cyan));
-    EXPECT_TRUE(colourNear(150, 250, faintCyan));
+    EXPECT_TRUE(pixelNear(150, 100, cyan));
+    EXPECT_TRUE(pixelNear(150, 250, faintCyan));
 
     // Nothing selected: nothing drawn, and the list is kept.
     manager.deselectSurface();
@@ -312,7 +280,7 @@ TEST_F(HighlightWidgetsTest, TextureOutlinesShowTheSelectedSurfaceAndThoseSharin
     EXPECT_EQ(litWindowPixels(), 0);
     manager.selectSurface(selected);
     widget.draw();
-    EXPECT_TRUE(colourNear(150, 250, faintCyan));
+    EXPECT_TRUE(pixelNear(150, 250, faintCyan));
 }
 
 TEST_F(HighlightWidgetsTest, TheLayerPanelStacksOneBoxPerSurfaceTopLayerFirst) {
@@ -329,10 +297,10 @@ TEST_F(HighlightWidgetsTest, TheLayerPanelStacksOneBoxPerSurfaceTopLayerFirst) {
     EXPECT_EQ(litPixels(962, 73, 1002, 88), 40 * 15) << "the selected surface's box is filled";
     EXPECT_EQ(litPixels(962, 43, 1002, 58), 0) << "the top layer's box is an outline";
     EXPECT_EQ(litPixels(962, 103, 1002, 118), 0) << "surface 0's box is an outline";
-    EXPECT_TRUE(colourNear(959, 50, white));
-    EXPECT_TRUE(colourNear(1004, 110, white));
-    EXPECT_TRUE(colourNear(980, 40, white));
-    EXPECT_TRUE(colourNear(980, 120, white));
+    EXPECT_TRUE(pixelNear(959, 50, white));
+    EXPECT_TRUE(pixelNear(1004, 110, white));
+    EXPECT_TRUE(pixelNear(980, 40, white));
+    EXPECT_TRUE(pixelNear(980, 120, white));
     EXPECT_EQ(litPixels(950, 62, 1024, 68), 0) << "10 pixels between boxes";
     EXPECT_GT(litPixels(958, 15, 1010, 34), 0) << "the label";
     EXPECT_EQ(litPixels(0, 0, 955, ofGetHeight()), 0) << "nothing left of the panel";

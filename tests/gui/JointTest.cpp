@@ -8,6 +8,10 @@
 #include <glm/vec4.hpp>
 
 #include "GlTestWindow.h"
+#include "MouseEvents.h"
+#include "PixelProbe.h"
+#include "PointMatchers.h"
+#include "WindowPixelsTest.h"
 #include "ofAppRunner.h"
 #include "ofGL.h"
 #include "ofGraphics.h"
@@ -23,14 +27,12 @@ using ofx::velmora::BaseJoint;
 using ofx::velmora::CircleJoint;
 using ofx::velmora::Vec2;
 
-ofMouseEventArgs pressAt(float x, float y) { return ofMouseEventArgs(ofMouseEventArgs::Pressed, x, y); }
-ofMouseEventArgs dragTo(float x, float y) { return ofMouseEventArgs(ofMouseEventArgs::Dragged, x, y); }
-
-::testing::AssertionResult isAt(const Vec2& actual, float x, float y) {
-    if (actual.x == x && actual.y == y) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << "), expected (" << x << ", " << y
-                                         << ")";
-}
+using velmora_test::describeColour;
+using velmora_test::dragTo;
+using velmora_test::isAt;
+using velmora_test::PixelBlock;
+using velmora_test::pressAt;
+using velmora_test::sameColour;
 
 TEST(CircleJoint, StartsUnselectedIdleAtTwentyTwentyWithRadiusTen) {
     const CircleJoint joint;
@@ -153,38 +155,17 @@ TEST(CircleJoint, SelectionAndDragAreIndependentStates) {
 
 const glm::u8vec4 background(64, 64, 64, 255);
 
-/// The pixels of a rectangle of the back buffer, rows top to bottom.
-std::vector<glm::u8vec4> readBlock(int left, int top, int width, int height) {
-    std::vector<glm::u8vec4> bottomUp(static_cast<std::size_t>(width) * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(left, ofGetHeight() - top - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<glm::u8vec4> rows(bottomUp.size());
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            rows[static_cast<std::size_t>(row) * width + column] =
-                bottomUp[static_cast<std::size_t>(height - 1 - row) * width + column];
-        }
-    }
-    return rows;
-}
-
-bool sameColour(const glm::u8vec4& a, const glm::u8vec4& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-
-std::string describe(const glm::u8vec4& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 /// Pixels of the square of half-size `reach` around (x, y) that differ from
 /// the background, and whether all of them have colour `expected`.
 ::testing::AssertionResult ringNear(int x, int y, int reach, const glm::u8vec4& expected) {
     const int size = 2 * reach + 1;
     int found = 0;
-    for (const glm::u8vec4& pixel : readBlock(x - reach, y - reach, size, size)) {
+    const PixelBlock block(x - reach, y - reach, size, size);
+    for (const glm::u8vec4& pixel : block.all()) {
         if (sameColour(pixel, background)) continue;
         if (!sameColour(pixel, expected)) {
-            return ::testing::AssertionFailure() << "a pixel near (" << x << ", " << y << ") is " << describe(pixel)
-                                                 << ", expected " << describe(expected);
+            return ::testing::AssertionFailure() << "a pixel near (" << x << ", " << y << ") is "
+                                                 << describeColour(pixel) << ", expected " << describeColour(expected);
         }
         ++found;
     }
@@ -193,10 +174,10 @@ std::string describe(const glm::u8vec4& c) {
 }
 
 ::testing::AssertionResult untouched(int x, int y) {
-    const glm::u8vec4 pixel = readBlock(x, y, 1, 1)[0];
+    const glm::u8vec4 pixel = velmora_test::readPixel(x, y);
     if (sameColour(pixel, background)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(pixel)
-                                         << ", the background is " << describe(background);
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describeColour(pixel)
+                                         << ", the background is " << describeColour(background);
 }
 
 /// Every test starts on a grey back buffer in window pixels with the default
@@ -206,9 +187,7 @@ protected:
     void SetUp() override {
         GlWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        glViewport(0, 0, ofGetWidth(), ofGetHeight());
-        ofSetupScreenOrtho(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
-        ofSetStyle(ofStyle());
+        velmora_test::useDefaultScreen();
         ofDisableAlphaBlending();
         clearToBackground();
     }
@@ -270,7 +249,7 @@ TEST_F(JointDrawTest, LooksLikeAnOutlineCircleOfItsRadiusInItsStrokeWidth) {
         joint.strokeWidth = row.strokeWidth;
         if (row.selected) joint.select();
         joint.draw();
-        const std::vector<glm::u8vec4> drawn = readBlock(left, top, size, size);
+        const std::vector<glm::u8vec4> drawn = PixelBlock(left, top, size, size).all();
 
         clearToBackground();
         ofPushStyle();
@@ -279,7 +258,7 @@ TEST_F(JointDrawTest, LooksLikeAnOutlineCircleOfItsRadiusInItsStrokeWidth) {
         ofSetLineWidth(row.strokeWidth);
         ofDrawCircle(300.0f, 300.0f, row.radius);
         ofPopStyle();
-        const std::vector<glm::u8vec4> expected = readBlock(left, top, size, size);
+        const std::vector<glm::u8vec4> expected = PixelBlock(left, top, size, size).all();
 
         int differing = 0;
         int ring = 0;
@@ -311,7 +290,9 @@ TEST_F(JointDrawTest, HiddenOrDisabledJointsDrawNothing) {
         joint.select();
         joint.draw();
         int drawn = 0;
-        for (const glm::u8vec4& pixel : readBlock(80, 80, 40, 40)) drawn += sameColour(pixel, background) ? 0 : 1;
+        for (const glm::u8vec4& pixel : PixelBlock(80, 80, 40, 40).all()) {
+            drawn += sameColour(pixel, background) ? 0 : 1;
+        }
         EXPECT_EQ(drawn, 0);
     }
 }

@@ -12,6 +12,10 @@
 #include <glm/vec4.hpp>
 
 #include "GlTestWindow.h"
+#include "MouseEvents.h"
+#include "PixelProbe.h"
+#include "PointMatchers.h"
+#include "WindowPixelsTest.h"
 #include "ofAppRunner.h"
 #include "ofEvent.h"
 #include "ofGL.h"
@@ -38,14 +42,12 @@ using ofx::velmora::SurfaceManager;
 using ofx::velmora::TriangleSurface;
 using ofx::velmora::Vec2;
 using ofx::velmora::Vec3;
-
-ofMouseEventArgs dragTo(float x, float y) { return ofMouseEventArgs(ofMouseEventArgs::Dragged, x, y); }
-
-::testing::AssertionResult isAt(const Vec2& actual, float x, float y) {
-    if (actual.x == x && actual.y == y) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << "), expected (" << x << ", " << y
-                                         << ")";
-}
+using velmora_test::dragTo;
+using velmora_test::isAt;
+using velmora_test::litPixels;
+using velmora_test::pixelNear;
+using velmora_test::red;
+using velmora_test::white;
 
 /// Whether the joints stand exactly on `vertices` (x, y), one each, in order.
 ::testing::AssertionResult jointsOn(const std::vector<CircleJoint*>& joints, const std::vector<Vec3>& vertices) {
@@ -75,41 +77,6 @@ std::string jointStates(const std::vector<CircleJoint*>& joints) {
     return states;
 }
 
-/// Whether some pixel within `reach` of (x, y) has `expected` (within 2 per
-/// channel, alpha ignored).
-::testing::AssertionResult colourNear(int x, int y, const glm::u8vec4& expected, int reach = 1) {
-    for (int dy = -reach; dy <= reach; ++dy) {
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const glm::u8vec4 c = velmora_test::readPixel(x + dx, y + dy);
-            if (std::abs(c.r - expected.r) <= 2 && std::abs(c.g - expected.g) <= 2 &&
-                std::abs(c.b - expected.b) <= 2) {
-                return ::testing::AssertionSuccess();
-            }
-        }
-    }
-    const glm::u8vec4 c = velmora_test::readPixel(x, y);
-    return ::testing::AssertionFailure() << "no pixel near (" << x << ", " << y << ") has the colour; (" << x << ", "
-                                         << y << ") is (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
-}
-
-/// Number of pixels that are not black in the window rectangle [x0, x1) x [y0, y1).
-int litPixels(int x0, int y0, int x1, int y1) {
-    const int w = x1 - x0;
-    const int h = y1 - y0;
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(x0, ofGetHeight() - y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    int lit = 0;
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0) ++lit;
-    }
-    return lit;
-}
-
-const glm::u8vec4 white(255, 255, 255, 255);
-const glm::u8vec4 red(255, 0, 0, 255);
-
 /// A manager with one preset and an editor listening to it, in window pixels.
 /// The manager is declared first, so the editor unsubscribes before the
 /// manager (and with it the surfaces) goes.
@@ -118,11 +85,7 @@ protected:
     void SetUp() override {
         GlWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, ofGetWidth(), ofGetHeight(), 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        velmora_test::useWindowPixelMatrices();
         manager.createPreset();
         editor.setSurfaceManager(&manager);
     }
@@ -219,15 +182,15 @@ TEST_F(ProjectionEditorWidgetTest, DrawBuildsMissingJointsAndShowsWhiteRingsWith
 
     editor.draw();
     EXPECT_TRUE(jointsOn(editor.getJoints(), quad->getVertices()));
-    EXPECT_TRUE(colourNear(100 + 10, 100, white)) << "ring of radius 10 around vertex 0";
-    EXPECT_TRUE(colourNear(300 - 10, 200, white)) << "ring around vertex 2";
+    EXPECT_TRUE(pixelNear(100 + 10, 100, white)) << "ring of radius 10 around vertex 0";
+    EXPECT_TRUE(pixelNear(300 - 10, 200, white)) << "ring around vertex 2";
     EXPECT_EQ(litPixels(95, 95, 106, 106), 0) << "the fill is transparent";
 
     manager.selectVertex(1);
     glClear(GL_COLOR_BUFFER_BIT);
     editor.draw();
-    EXPECT_TRUE(colourNear(100, 200 - 10, red)) << "the selected vertex's ring";
-    EXPECT_TRUE(colourNear(100, 100 + 10, white));
+    EXPECT_TRUE(pixelNear(100, 200 - 10, red)) << "the selected vertex's ring";
+    EXPECT_TRUE(pixelNear(100, 100 + 10, white));
 }
 
 TEST_F(ProjectionEditorWidgetTest, JointsAreRebuiltOnEveryGeometryAndSelectionEvent) {

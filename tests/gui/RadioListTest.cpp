@@ -1,13 +1,15 @@
 // The radio list: one toggle per item, at most one on, which operations
 // notify the chosen value and which stay quiet, and clicks on real toggles.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
 #include "GlTestWindow.h"
+#include "MouseEvents.h"
+#include "RadioListItems.h"
 #include "ofEvents.h"
 #include "ofxBaseGui.h"
 #include "ofxGuiGroup.h"
@@ -16,7 +18,11 @@
 
 namespace {
 
+using gui_items::itemPoint;
+using gui_items::onPattern;
 using ofx::velmora::RadioList;
+using velmora_test::captureStdout;
+using velmora_test::sendClick;
 
 const std::vector<std::string> labels = {"a.png", "b.png", "c.png"};
 const std::vector<std::string> values = {"sources/images/a.png", "sources/images/b.png", "sources/images/c.png"};
@@ -32,38 +38,6 @@ struct Chosen {
     RadioList& list;
     std::vector<std::string> values;
 };
-
-/// Which items are on, as a string of 0 and 1 ("010": the second).
-std::string onPattern(const RadioList& list) {
-    std::string pattern;
-    for (int i = 0; i < list.size(); ++i) pattern += list.isItemOn(i) ? '1' : '0';
-    return pattern;
-}
-
-std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-/// A press and its release at (x, y), as the window delivers them; returns
-/// whether the press was taken before reaching the application.
-bool click(float x, float y) {
-    ofMouseEventArgs pressed(ofMouseEventArgs::Pressed, x, y, OF_MOUSE_BUTTON_LEFT);
-    const bool taken = ofNotifyEvent(ofEvents().mousePressed, pressed);
-    ofMouseEventArgs released(ofMouseEventArgs::Released, x, y, OF_MOUSE_BUTTON_LEFT);
-    ofNotifyEvent(ofEvents().mouseReleased, released);
-    return taken;
-}
-
-/// A point inside item `index` of a list at `origin`: the toggles stack under
-/// the group's header row.
-ofVec3f itemPoint(const RadioList& list, int index) {
-    const float row = ofxBaseGui::defaultHeight + ofxGuiGroup::spacing;
-    const ofVec3f origin = list.getPosition();
-    return ofVec3f(origin.x + 40.0f, origin.y + row * static_cast<float>(index + 1) + ofxBaseGui::defaultHeight / 2.0f,
-                   0.0f);
-}
 
 TEST(RadioList, SetupMakesOneToggleOffPerLabel) {
     RadioList list;
@@ -164,17 +138,17 @@ TEST_F(RadioListClicks, ClickTurnsTheClickedItemOnAloneAndAnnouncesItOnce) {
     list.draw();
 
     const ofVec3f second = itemPoint(list, 1);
-    EXPECT_TRUE(click(second.x, second.y)) << "the toggle takes the press before the application";
+    EXPECT_TRUE(sendClick(second.x, second.y)) << "the toggle takes the press before the application";
     EXPECT_EQ(onPattern(list), "010");
     EXPECT_EQ(chosen.values, std::vector<std::string>{values[1]});
 
     // A click on the item that is on keeps it on and announces it again.
-    EXPECT_TRUE(click(second.x, second.y));
+    EXPECT_TRUE(sendClick(second.x, second.y));
     EXPECT_EQ(onPattern(list), "010");
     EXPECT_EQ(chosen.values, (std::vector<std::string>{values[1], values[1]}));
 
     const ofVec3f third = itemPoint(list, 2);
-    click(third.x, third.y);
+    sendClick(third.x, third.y);
     EXPECT_EQ(onPattern(list), "001");
     EXPECT_EQ(chosen.values.size(), 3u);
 }
@@ -185,7 +159,7 @@ TEST_F(RadioListClicks, TogglesThatWereNeverDrawnIgnoreClicks) {
     list.setPosition(20.0f, 20.0f);
     Chosen chosen(list);
     const ofVec3f first = itemPoint(list, 0);
-    EXPECT_FALSE(click(first.x, first.y));
+    EXPECT_FALSE(sendClick(first.x, first.y));
     EXPECT_EQ(onPattern(list), "000");
     EXPECT_TRUE(chosen.values.empty());
 }
@@ -198,12 +172,12 @@ TEST_F(RadioListClicks, RebuiltTogglesAnswerClicksAndDisabledOnesAreGone) {
     captureStdout([&] { list.enable(); });
     list.draw();
     const ofVec3f third = itemPoint(list, 2);
-    click(third.x, third.y);
+    sendClick(third.x, third.y);
     EXPECT_EQ(onPattern(list), "001");
     EXPECT_EQ(chosen.values, std::vector<std::string>{values[2]});
 
     list.disable();
-    EXPECT_FALSE(click(third.x, third.y)) << "no toggle is left to take the press";
+    EXPECT_FALSE(sendClick(third.x, third.y)) << "no toggle is left to take the press";
     EXPECT_EQ(chosen.values.size(), 1u);
 }
 

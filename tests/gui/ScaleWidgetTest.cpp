@@ -11,6 +11,9 @@
 #include <glm/vec4.hpp>
 
 #include "GlTestWindow.h"
+#include "MouseEvents.h"
+#include "PixelProbe.h"
+#include "WindowPixelsTest.h"
 #include "ofAppRunner.h"
 #include "ofEvent.h"
 #include "ofGL.h"
@@ -31,6 +34,9 @@ using ofx::velmora::QuadSurface;
 using ofx::velmora::ScaleWidget;
 using ofx::velmora::SurfaceManager;
 using ofx::velmora::Vec3;
+using velmora_test::litPixels;
+using velmora_test::pixelNear;
+using velmora_test::white;
 
 /// Whether the handle square is exactly (x, y, 20, 20): strictly inside just
 /// within its four corners, outside on its border.
@@ -43,35 +49,6 @@ using ofx::velmora::Vec3;
     if (corners && !border) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the handle is not the square at (" << x << ", " << y << ")"
                                          << (corners ? " (its border counts as inside)" : "");
-}
-
-/// Whether every pixel within `reach` of (x, y) is black, or some has `colour`.
-bool pixelNear(int x, int y, const glm::u8vec4& colour, int reach = 1) {
-    for (int dy = -reach; dy <= reach; ++dy) {
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const glm::u8vec4 c = velmora_test::readPixel(x + dx, y + dy);
-            if (std::abs(c.r - colour.r) <= 2 && std::abs(c.g - colour.g) <= 2 && std::abs(c.b - colour.b) <= 2) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-const glm::u8vec4 white(255, 255, 255, 255);
-
-int litPixels(int x0, int y0, int x1, int y1) {
-    const int w = x1 - x0;
-    const int h = y1 - y0;
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(x0, ofGetHeight() - y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    int lit = 0;
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0) ++lit;
-    }
-    return lit;
 }
 
 /// Stands in for projection mapping mode: scales the selected surface live on
@@ -105,11 +82,7 @@ protected:
     void SetUp() override {
         GlWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, ofGetWidth(), ofGetHeight(), 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        velmora_test::useWindowPixelMatrices();
         manager.createPreset();
     }
 
@@ -122,15 +95,15 @@ protected:
     }
 
     void press(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Pressed, x, y);
+        ofMouseEventArgs args = velmora_test::pressAt(x, y);
         widget.onMousePressed(args);
     }
     void drag(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Dragged, x, y);
+        ofMouseEventArgs args = velmora_test::dragTo(x, y);
         widget.onMouseDragged(args);
     }
     void release(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Released, x, y);
+        ofMouseEventArgs args = velmora_test::releaseAt(x, y);
         widget.onMouseReleased(args);
     }
 

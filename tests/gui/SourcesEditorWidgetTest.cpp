@@ -3,15 +3,20 @@
 // undoable source command, the source changes with their reference counts,
 // the refusals without a selected surface, and the media-server listeners.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
 #include "GlTestWindow.h"
+#include "LogLines.h"
+#include "MouseEvents.h"
+#include "RadioListItems.h"
 #include "TestMedia.h"
+#include "TestSources.h"
+#include "WindowPixelsTest.h"
 #include "ofEvents.h"
 #include "ofGL.h"
 #include "ofxBaseGui.h"
@@ -36,49 +41,20 @@ using ofx::velmora::QuadSurface;
 using ofx::velmora::RadioList;
 using ofx::velmora::SourcesEditorWidget;
 using ofx::velmora::SurfaceManager;
+using gui_items::onPattern;
+using velmora_test::captureStdout;
+using velmora_test::contains;
+using velmora_test::NamedFboSource;
+using velmora_test::occurrences;
 
 const std::string execLine = "[notice ] SetSourceCmd: exec\n";
 const std::string noSurfaceWarning = "[warning] SourcesEditorWidget: No surface selected\n";
 
-std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-int occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-    return count;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-/// Which items of `list` are on, as 0s and 1s ("01": the second).
-std::string onPattern(const RadioList* list) {
-    std::string pattern;
-    for (int i = 0; i < list->size(); ++i) pattern += list->isItemOn(i) ? '1' : '0';
-    return pattern;
-}
-
-/// A host's generated source.
-class NamedFboSource : public FboSource {
-public:
-    explicit NamedFboSource(const std::string& sourceName) { name = sourceName; }
-};
-
 /// A press and its release at the middle of item `index` of `list`, as the
 /// window delivers them; returns whether the press was taken before the application.
 bool clickItem(const RadioList* list, int index) {
-    const float row = ofxBaseGui::defaultHeight + ofxGuiGroup::spacing;
-    const ofVec3f origin = list->getPosition();
-    const float x = origin.x + 40.0f;
-    const float y = origin.y + row * static_cast<float>(index + 1) + ofxBaseGui::defaultHeight / 2.0f;
-    ofMouseEventArgs pressed(ofMouseEventArgs::Pressed, x, y, OF_MOUSE_BUTTON_LEFT);
-    const bool taken = ofNotifyEvent(ofEvents().mousePressed, pressed);
-    ofMouseEventArgs released(ofMouseEventArgs::Released, x, y, OF_MOUSE_BUTTON_LEFT);
-    ofNotifyEvent(ofEvents().mouseReleased, released);
-    return taken;
+    const ofVec3f point = gui_items::itemPoint(*list, index);
+    return velmora_test::sendClick(point.x, point.y);
 }
 
 /// Media folders with two images (a.png 64 x 32, b.png 16 x 16), no videos
@@ -138,15 +114,6 @@ protected:
         const std::string output = captureStdout([&] { editor.enable(); });
         editor.draw();
         return output;
-    }
-
-    static void screenProjection() {
-        glViewport(0, 0, ofGetWidth(), ofGetHeight());
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, ofGetWidth(), ofGetHeight(), 0.0, -1000.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
     }
 
     velmora_test::TemporaryDataFolder data;
@@ -317,7 +284,7 @@ TEST_F(SourcesEditor, WithoutASelectedSurfaceNothingIsShownChosenOrChanged) {
 
 TEST_F(SourcesEditor, ListsAreDrawnOnlyWhileASurfaceIsSelected) {
     captureStdout([&] { editor.enable(); });
-    screenProjection();
+    velmora_test::useWindowPixelMatrices();
     manager.deselectSurface();
     editor.draw();
     const glm::u8vec4 headerWithout = velmora_test::readPixel(120, 25);

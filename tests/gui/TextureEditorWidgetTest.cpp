@@ -2,7 +2,6 @@
 // selection, moving them and writing them back into the surface, the
 // rectangle kept by four joints, the grid warp's four corners, and drawing.
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
 #include "GlTestWindow.h"
+#include "MouseEvents.h"
+#include "PointMatchers.h"
+#include "WindowPixelsTest.h"
 #include "ofGL.h"
 #include "ofGraphics.h"
 #include "ofMouseEventArgs.h"
@@ -39,39 +42,18 @@ using ofx::velmora::QuadSurface;
 using ofx::velmora::TextureEditorWidget;
 using ofx::velmora::TriangleSurface;
 using ofx::velmora::Vec2;
+using velmora_test::captureStderr;
+using velmora_test::captureStdout;
+using velmora_test::mouseEvent;
+using velmora_test::near;
 
 constexpr float textureWidth = 200.0f;
 constexpr float textureHeight = 100.0f;
-constexpr float tolerance = 1e-4f;
-
-::testing::AssertionResult near(const Vec2& actual, const Vec2& expected, float within = tolerance) {
-    if (std::fabs(actual.x - expected.x) <= within && std::fabs(actual.y - expected.y) <= within) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x
-                                         << ", " << expected.y << ")";
-}
 
 std::vector<Vec2> jointPositions(TextureEditorWidget& editor) {
     std::vector<Vec2> positions;
     for (CircleJoint* joint : *editor.getJoints()) positions.push_back(joint->position);
     return positions;
-}
-
-ofMouseEventArgs mouse(ofMouseEventArgs::Type type, float x, float y) {
-    return ofMouseEventArgs(type, x, y, OF_MOUSE_BUTTON_LEFT);
-}
-
-std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-std::string captureStderr(const std::function<void()>& action) {
-    ::testing::internal::CaptureStderr();
-    action();
-    return ::testing::internal::GetCapturedStderr();
 }
 
 /// Surfaces need the window. Each test gets a 200 x 100 texture and a source
@@ -347,10 +329,10 @@ TEST_F(TextureEditor, DraggedJointFollowsThePointerWithItsClickOffset) {
     ASSERT_EQ(hit, editor.getJoints()->at(1));
     EXPECT_EQ(editor.hitTestJoints(start[1] + Vec2(10.0f, 0.0f)), nullptr) << "the ring's edge is not a hit";
 
-    ofMouseEventArgs pressed = mouse(ofMouseEventArgs::Pressed, pressAt.x, pressAt.y);
+    ofMouseEventArgs pressed = mouseEvent(ofMouseEventArgs::Pressed, pressAt.x, pressAt.y);
     editor.onMousePressed(pressed);
     hit->startDrag();
-    ofMouseEventArgs dragged = mouse(ofMouseEventArgs::Dragged, pressAt.x + 15.0f, pressAt.y + 25.0f);
+    ofMouseEventArgs dragged = mouseEvent(ofMouseEventArgs::Dragged, pressAt.x + 15.0f, pressAt.y + 25.0f);
     editor.onMouseDragged(dragged);
     editor.update();
 
@@ -371,10 +353,10 @@ TEST_F(TextureEditor, DraggingTheTopRightCornerWidensTheWholeGridEvenly) {
 
     CircleJoint* topRight = editor.getJoints()->at(1);
     const Vec2 at = topRight->position;
-    ofMouseEventArgs pressed = mouse(ofMouseEventArgs::Pressed, at.x, at.y);
+    ofMouseEventArgs pressed = mouseEvent(ofMouseEventArgs::Pressed, at.x, at.y);
     editor.onMousePressed(pressed);
     topRight->startDrag();
-    ofMouseEventArgs dragged = mouse(ofMouseEventArgs::Dragged, at.x + 10.0f, at.y);
+    ofMouseEventArgs dragged = mouseEvent(ofMouseEventArgs::Dragged, at.x + 10.0f, at.y);
     editor.onMouseDragged(dragged);
     editor.update();
 
@@ -436,12 +418,7 @@ bool isRed(const glm::u8vec4& p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 bool isBlack(const glm::u8vec4& p) { return p.r < 30 && p.g < 30 && p.b < 30; }
 
 TEST_F(TextureEditor, DrawsWhiteRingsAndARedOneForTheSelectedJoint) {
-    glViewport(0, 0, ofGetWidth(), ofGetHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, ofGetWidth(), ofGetHeight(), 0.0, -1000.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    velmora_test::useWindowPixelMatrices();
 
     auto quad = showing(std::make_unique<QuadSurface>());
     quad->setTexCoords({Vec2(0.25f, 0.5f), Vec2(0.75f, 0.5f), Vec2(0.75f, 1.0f), Vec2(0.25f, 1.0f)});

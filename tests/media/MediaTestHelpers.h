@@ -1,54 +1,31 @@
 #pragma once
-// Helpers shared by the watcher and media server tests: plain files, folder
-// contents, output captured at the descriptor, and exact-line patterns for
-// death tests.
+// Helpers shared by the watcher and media server tests: output captured at
+// the descriptor from any thread, waiting for another thread, and exact-line
+// patterns for death tests; with the file and log-line helpers of tests/support.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "FileContents.h"
+#include "LogLines.h"
 
 namespace media_test {
 
 namespace fs = std::filesystem;
 
-/// Writes `content` to `path` (folders made as needed); returns the path.
-inline std::string writeFile(const std::string& path, const std::string& content) {
-    std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    return path;
-}
-
-/// The whole file, or empty when it cannot be read.
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// Every entry of `folder` (hidden ones too), sorted by name; empty when the
-/// folder is missing.
-inline std::vector<std::string> entriesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using velmora_test::countLines;
+using velmora_test::entriesOf;
+using velmora_test::linesOf;
+using velmora_test::readFile;
+using velmora_test::writeFile;
 
 /// Waits until `done` holds, at most `limit`; returns whether it held.
 inline bool waitFor(const std::function<bool()>& done,
@@ -107,20 +84,6 @@ private:
     int saved = -1;
     std::string fileName;
 };
-
-/// The lines of `text`, without their line feeds.
-inline std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
-/// How many lines of `text` equal `line` exactly.
-inline int countLines(const std::string& text, const std::string& line) {
-    const std::vector<std::string> lines = linesOf(text);
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-}
 
 /// A death-test pattern (POSIX extended) that matches `line` as a whole line.
 inline std::string exactLine(const std::string& line) {

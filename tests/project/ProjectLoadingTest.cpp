@@ -3,18 +3,17 @@
 // replaced project given back, and saves that never damage the old file.
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "ofEvent.h"
 
+#include "FileSizeLimit.h"
 #include "ProjectTestSupport.h"
 #include "surfaces/SurfaceFactory.h"
 
@@ -338,15 +337,12 @@ TEST_F(SaveFailureTest, AWriteThatFailsHalfwayLeavesTheOldFileByteForByte) {
     // Works as root too: the file size limit stops any writer after 4 KiB,
     // well into the new document, which is far larger.
     const std::vector<std::string> before = entries();
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool saved4k = SettingsLoader::instance()->save(*manager, "project.xml");
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved4k = true;
+    {
+        const velmora_test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.isActive());
+        saved4k = SettingsLoader::instance()->save(*manager, "project.xml");
+    }
 
     EXPECT_FALSE(saved4k);
     EXPECT_EQ(readFile(data.path() + "project.xml"), oldProject);

@@ -2,7 +2,8 @@
 // Shared pieces of the project-file tests: a fixture with a window, a data
 // folder of its own, a media server and a surface manager; a one-line
 // description of every preset and surface; small XML builders; and the
-// warnings a load prints.
+// warnings a load prints. Files, log lines and output capture come from
+// tests/support.
 
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
+#include "FileContents.h"
 #include "GlTestWindow.h"
+#include "LogLines.h"
 #include "TestMedia.h"
+#include "TestSources.h"
 #include "ofFilePath.h"
 
 #include "media/MediaServer.h"
@@ -48,27 +53,15 @@ using ofx::velmora::VideoSource;
 
 namespace fs = std::filesystem;
 
+using velmora_test::captureStdout;
+using velmora_test::hasLine;
+using velmora_test::readFile;
+using velmora_test::writeFile;
+
 inline std::string goldenPath(const std::string& name) { return std::string(VELMORA_PROJECT_GOLDEN_DIR) + name; }
 
-/// The whole file, or empty when it cannot be read.
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// Writes `content` to `path`, replacing it.
-inline void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
-
 /// A generated source a host would register under a name of its choice.
-class NamedGeneratedSource : public FboSource {
-public:
-    explicit NamedGeneratedSource(const std::string& sourceName) { name = sourceName; }
-};
+using NamedGeneratedSource = velmora_test::NamedFboSource;
 
 inline std::string number(float value) {
     std::ostringstream text;
@@ -145,15 +138,6 @@ inline std::vector<std::string> warningsIn(const std::string& output,
         if (line.compare(0, start.size(), start) == 0) messages.push_back(line.substr(start.size()));
     }
     return messages;
-}
-
-/// Whether `output` holds `line` as a whole line.
-inline bool hasLine(const std::string& output, const std::string& line) {
-    std::istringstream lines(output);
-    for (std::string current; std::getline(lines, current);) {
-        if (current == line) return true;
-    }
-    return false;
 }
 
 // --- XML builders for small documents -------------------------------------
@@ -263,9 +247,8 @@ protected:
     /// Writes `document` to "project.xml" and loads it; the output in `output`.
     bool loadDocument(const std::string& document, std::string& output) {
         writeFile(data.path() + "project.xml", document);
-        testing::internal::CaptureStdout();
-        const bool loaded = SettingsLoader::instance()->load(*manager, *server, "project.xml");
-        output = testing::internal::GetCapturedStdout();
+        bool loaded = false;
+        output = captureStdout([&] { loaded = SettingsLoader::instance()->load(*manager, *server, "project.xml"); });
         return loaded;
     }
     /// Saves the manager to `name` in the data folder and returns the bytes written.

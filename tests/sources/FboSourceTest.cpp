@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "CaptureOutput.h"
 #include "GlTestWindow.h"
+#include "PixelProbe.h"
+#include "SourceScreen.h"
 #include "ofFbo.h"
 #include "ofGL.h"
 #include "ofGraphics.h"
@@ -26,6 +29,13 @@ static_assert(!std::is_copy_constructible_v<FboSource>, "generated sources must 
 static_assert(!std::is_copy_assignable_v<FboSource>, "generated sources must not be copied");
 
 namespace {
+
+using velmora_test::blue;
+using velmora_test::captureStdout;
+using velmora_test::green;
+using velmora_test::red;
+using velmora_test::sameColour;
+using velmora_test::white;
 
 const std::string notAllocated = "[warning] FboSource: FBO not allocated\n";
 
@@ -64,35 +74,12 @@ private:
     bool* destroyed;
 };
 
-::testing::AssertionResult sameColour(const glm::u8vec4& actual, const glm::u8vec4& expected) {
-    if (actual.r == expected.r && actual.g == expected.g && actual.b == expected.b) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ") is not (" << int(expected.r) << ", "
-                                         << int(expected.g) << ", " << int(expected.b) << ")";
-}
-
-std::string logOf(const std::function<void()>& action) {
-    testing::internal::CaptureStdout();
-    action();
-    return testing::internal::GetCapturedStdout();
-}
-
 class FboSourceGl : public velmora_test::GlWindowTest {
 protected:
     void SetUp() override {
         GlWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        setUpScreen();
-    }
-
-    // Window pixels, origin top-left, untinted alpha-blended drawing.
-    static void setUpScreen() {
-        glViewport(0, 0, ofGetWidth(), ofGetHeight());
-        ofSetupScreenOrtho(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
-        ofSetColor(255);
-        ofEnableAlphaBlending();
+        sources_test::setUpScreen();
     }
 
     // Draws the source's texture at (x, y) at its own size over a white window.
@@ -103,11 +90,6 @@ protected:
         source.getTexture()->draw(x, y);
     }
 };
-
-const glm::u8vec4 red(255, 0, 0, 255);
-const glm::u8vec4 green(0, 255, 0, 255);
-const glm::u8vec4 blue(0, 0, 255, 255);
-const glm::u8vec4 white(255, 255, 255, 255);
 
 } // namespace
 
@@ -148,7 +130,7 @@ TEST(FboSource, WithoutFrameBufferEveryCallWarnsAndSkipsTheHook) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         HostSource source;
-        EXPECT_EQ(logOf([&] { row.call(source); }), notAllocated);
+        EXPECT_EQ(captureStdout([&] { row.call(source); }), notAllocated);
         EXPECT_EQ(source.updates, 0);
         EXPECT_EQ(source.draws, 0);
         EXPECT_EQ(source.setups, 0);
@@ -157,7 +139,7 @@ TEST(FboSource, WithoutFrameBufferEveryCallWarnsAndSkipsTheHook) {
 
 TEST_F(FboSourceGl, AllocateGivesATransparentFrameBufferOfThatSize) {
     HostSource source;
-    EXPECT_EQ(logOf([&] { source.allocate(640, 480); }), "");
+    EXPECT_EQ(captureStdout([&] { source.allocate(640, 480); }), "");
     EXPECT_EQ(source.getWidth(), 640);
     EXPECT_EQ(source.getHeight(), 480);
     ASSERT_NE(source.frameBuffer(), nullptr);
@@ -179,10 +161,10 @@ TEST_F(FboSourceGl, AllocateGivesATransparentFrameBufferOfThatSize) {
 TEST_F(FboSourceGl, DrawFboRendersTheHostsDrawingUpright) {
     HostSource source;
     source.allocate(64, 32);
-    EXPECT_EQ(logOf([&] { source.updateFbo(); }), "");
+    EXPECT_EQ(captureStdout([&] { source.updateFbo(); }), "");
     EXPECT_EQ(source.updates, 1);
     EXPECT_EQ(source.draws, 0);
-    EXPECT_EQ(logOf([&] { source.drawFbo(); }), "");
+    EXPECT_EQ(captureStdout([&] { source.drawFbo(); }), "");
     EXPECT_EQ(source.draws, 1);
     EXPECT_EQ(source.updates, 1);
 
@@ -203,7 +185,7 @@ TEST_F(FboSourceGl, DrawFboRendersTheHostsDrawingUpright) {
 TEST_F(FboSourceGl, BeginAndEndFboFrameWhatTheCallerDraws) {
     HostSource source;
     source.allocate(20, 20);
-    EXPECT_EQ(logOf([&] {
+    EXPECT_EQ(captureStdout([&] {
                   source.beginFbo();
                   ofSetColor(0, 0, 255);
                   ofDrawRectangle(0.0f, 0.0f, 10.0f, 20.0f);
@@ -225,7 +207,7 @@ TEST_F(FboSourceGl, DisabledDrawingKeepsTheLastPicture) {
 
     source.setDisableDraw(true);
     source.quarter = blue;
-    EXPECT_EQ(logOf([&] { source.drawFbo(); }), "") << "disabled drawing logs nothing";
+    EXPECT_EQ(captureStdout([&] { source.drawFbo(); }), "") << "disabled drawing logs nothing";
     EXPECT_EQ(source.draws, 1);
     source.updateFbo();
     EXPECT_EQ(source.updates, 1) << "update still runs";
@@ -270,7 +252,7 @@ TEST_F(FboSourceGl, FailedAllocationLeavesTheWindowAlone) {
     EXPECT_EQ(source.getWidth(), 0);
     EXPECT_EQ(source.getHeight(), 0);
     EXPECT_TRUE(sameColour(velmora_test::readPixel(5, 5), blue)) << "the clear went to the window";
-    EXPECT_EQ(logOf([&] { source.drawFbo(); }), notAllocated);
+    EXPECT_EQ(captureStdout([&] { source.drawFbo(); }), notAllocated);
     EXPECT_EQ(source.draws, 0);
 }
 
@@ -287,7 +269,7 @@ TEST_F(FboSourceGl, ClearDeletesTheFrameBuffer) {
     EXPECT_FALSE(glIsTexture(name));
     EXPECT_EQ(source.getWidth(), 0);
     EXPECT_EQ(source.getName(), "Host Source");
-    EXPECT_EQ(logOf([&] { source.drawFbo(); }), notAllocated);
+    EXPECT_EQ(captureStdout([&] { source.drawFbo(); }), notAllocated);
     EXPECT_EQ(source.draws, 0);
     source.clear(); // twice is harmless
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "GlTestWindow.h"
+#include "SourceScreen.h"
 #include "TestMedia.h"
 #include "ofGL.h"
 #include "ofGraphics.h"
@@ -45,14 +46,6 @@ const Rgba green{0, 255, 0, 255};
     return ::testing::AssertionSuccess();
 }
 
-// Pixels of the window, origin top-left, untinted drawing.
-void setUpScreen() {
-    glViewport(0, 0, ofGetWidth(), ofGetHeight());
-    ofSetupScreenOrtho(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
-    ofSetColor(255);
-    ofEnableAlphaBlending();
-}
-
 class ImageSourceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,7 +64,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(data.ok()) << "cannot make a temporary data folder";
         images = data.subfolder("sources/images");
-        setUpScreen();
+        sources_test::setUpScreen();
     }
 
     velmora_test::TemporaryDataFolder data;

@@ -12,6 +12,8 @@
 
 #include "GlTestWindow.h"
 #include "TestMedia.h"
+#include "TestSources.h"
+#include "UpdateLoop.h"
 #include "ofEvents.h"
 #include "ofPixels.h"
 #include "ofTexture.h"
@@ -25,19 +27,15 @@ using ofx::velmora::SourceType;
 using ofx::velmora::VideoSource;
 using velmora_test::ClipFormat;
 using velmora_test::ClipSettings;
+using velmora_test::InspectedVideoSource;
+using velmora_test::notifyUpdate;
+using velmora_test::pumpUpdatesUntil;
 
 // Two sources sharing one player would both close it.
 static_assert(!std::is_copy_constructible_v<VideoSource>, "video sources must not be copied");
 static_assert(!std::is_copy_assignable_v<VideoSource>, "video sources must not be copied");
 
 namespace {
-
-// Looks at the player the source holds.
-class InspectedVideoSource : public VideoSource {
-public:
-    ofVideoPlayer* player() const { return videoPlayer.get(); }
-    bool volumeApplied() const { return initialVolumeSet; }
-};
 
 // Reports its own destruction, to tell that the derived part went too.
 class CountedVideoSource : public VideoSource {
@@ -51,27 +49,10 @@ private:
 
 std::size_t updateListeners() { return ofEvents().update.size(); }
 
-void notifyUpdate() {
-    ofEventArgs args;
-    ofNotifyEvent(ofEvents().update, args);
-}
-
-// Plays frames the way the main loop does: the update event, at about 200
-// per second, until `done` holds or `seconds` have passed. Returns `done()`.
-bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        notifyUpdate();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
-
 // Plays for `seconds` and counts the updates that brought a new frame.
 int countNewFrames(const ofVideoPlayer& player, double seconds) {
     int frames = 0;
-    pumpUntil(
+    pumpUpdatesUntil(
         [&] {
             if (player.isFrameNew()) ++frames;
             return false;
@@ -226,8 +207,8 @@ TEST_F(VideoSourceGl, FramesArriveThroughTheUpdateEvent) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_EQ(texturePixels(*source.getTexture()), first) << "the texture changed without an update";
 
-        EXPECT_TRUE(pumpUntil([&] { return source.player()->isFrameNew(); })) << "no frame arrived";
-        EXPECT_TRUE(pumpUntil([&] { return texturePixels(*source.getTexture()) != first; }))
+        EXPECT_TRUE(pumpUpdatesUntil([&] { return source.player()->isFrameNew(); })) << "no frame arrived";
+        EXPECT_TRUE(pumpUpdatesUntil([&] { return texturePixels(*source.getTexture()) != first; }))
             << "the moving ball never moved";
         source.clear();
     }
@@ -266,7 +247,7 @@ TEST_F(VideoSourceGl, TogglePauseTwicePlaysAgain) {
     InspectedVideoSource source;
     source.loadVideo(path);
     ASSERT_NE(source.player(), nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return source.player()->isFrameNew(); }));
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return source.player()->isFrameNew(); }));
 
     source.togglePause();
     EXPECT_TRUE(source.player()->isPaused());
@@ -275,7 +256,7 @@ TEST_F(VideoSourceGl, TogglePauseTwicePlaysAgain) {
 
     source.togglePause();
     EXPECT_FALSE(source.player()->isPaused());
-    EXPECT_TRUE(pumpUntil([&] { return source.player()->isFrameNew(); })) << "did not play again";
+    EXPECT_TRUE(pumpUpdatesUntil([&] { return source.player()->isFrameNew(); })) << "did not play again";
     source.clear();
 }
 
@@ -285,7 +266,7 @@ TEST_F(VideoSourceGl, StopHaltsInPlaceResumeContinuesRestartGoesBack) {
     source.loadVideo(path);
     ASSERT_NE(source.player(), nullptr);
     ofVideoPlayer& player = *source.player();
-    ASSERT_TRUE(pumpUntil([&] { return player.getPosition() >= 0.25f; })) << "did not get a quarter through";
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return player.getPosition() >= 0.25f; })) << "did not get a quarter through";
 
     source.stop();
     EXPECT_TRUE(player.isPaused());
@@ -296,11 +277,11 @@ TEST_F(VideoSourceGl, StopHaltsInPlaceResumeContinuesRestartGoesBack) {
     EXPECT_GE(halted, 0.2f) << "stop rewound the video";
 
     source.resume();
-    ASSERT_TRUE(pumpUntil([&] { return player.isFrameNew(); })) << "did not resume";
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return player.isFrameNew(); })) << "did not resume";
     EXPECT_GE(player.getPosition(), halted - 0.02f) << "resume did not continue where it halted";
 
     source.restart();
-    ASSERT_TRUE(pumpUntil([&] { return player.isFrameNew(); })) << "did not play after restart";
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return player.isFrameNew(); })) << "did not play after restart";
     EXPECT_LT(player.getPosition(), halted / 2.0f) << "restart did not go back to the start";
     EXPECT_TRUE(player.isPlaying());
     EXPECT_FALSE(player.isPaused());
@@ -313,11 +294,11 @@ TEST_F(VideoSourceGl, RestartPlaysAPausedVideoFromTheStart) {
     source.loadVideo(path);
     ASSERT_NE(source.player(), nullptr);
     ofVideoPlayer& player = *source.player();
-    ASSERT_TRUE(pumpUntil([&] { return player.getPosition() >= 0.25f; }));
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return player.getPosition() >= 0.25f; }));
     source.pause();
     source.restart();
     EXPECT_FALSE(player.isPaused()) << "restart plays";
-    ASSERT_TRUE(pumpUntil([&] { return player.isFrameNew(); }));
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return player.isFrameNew(); }));
     EXPECT_LT(player.getPosition(), 0.15f);
     source.clear();
 }
@@ -336,7 +317,7 @@ TEST_F(VideoSourceGl, LoopFlagDecidesWhatHappensAtTheEnd) {
     source.setLoop(false);
     EXPECT_FALSE(source.getLoop());
     EXPECT_EQ(player.getLoopState(), OF_LOOP_NONE);
-    ASSERT_TRUE(pumpUntil([&] { return player.getIsMovieDone(); })) << "did not stop at its end";
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return player.getIsMovieDone(); })) << "did not stop at its end";
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(countNewFrames(player, 0.3), 0) << "frames arrive after the end";
 
@@ -364,7 +345,7 @@ TEST_F(VideoSourceGl, ClearedSourceNoLongerListens) {
     InspectedVideoSource source;
     source.loadVideo(path);
     ASSERT_EQ(updateListeners(), listenersBefore + 1);
-    ASSERT_TRUE(pumpUntil([&] { return source.player()->isFrameNew(); }));
+    ASSERT_TRUE(pumpUpdatesUntil([&] { return source.player()->isFrameNew(); }));
 
     source.clear();
     EXPECT_EQ(source.getTexture(), nullptr);
@@ -387,7 +368,7 @@ TEST_F(VideoSourceGl, SecondLoadReplacesThePlayerAndListensOnce) {
     EXPECT_EQ(source.getName(), "short.mp4");
     ASSERT_NE(source.player(), nullptr);
     EXPECT_EQ(source.getTexture(), &source.player()->getTexture());
-    EXPECT_TRUE(pumpUntil([&] { return source.player()->isFrameNew(); }));
+    EXPECT_TRUE(pumpUpdatesUntil([&] { return source.player()->isFrameNew(); }));
     source.clear();
     EXPECT_EQ(updateListeners(), listenersBefore);
 }
@@ -405,7 +386,7 @@ TEST_F(VideoSourceGl, DestroyedWhileLoadedStopsListening) {
         auto* source = new CountedVideoSource(destroyed);
         source->loadVideo(path);
         ASSERT_EQ(updateListeners(), listenersBefore + 1);
-        ASSERT_TRUE(pumpUntil([&] { return source->getTexture()->isAllocated(); }));
+        ASSERT_TRUE(pumpUpdatesUntil([&] { return source->getTexture()->isAllocated(); }));
         if (row.throughBase) {
             delete static_cast<BaseSource*>(source);
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 // A real window for GL tests: 1024 x 768, under the display in DISPLAY (the
-// test script starts Xvfb when there is none).
+// test script starts Xvfb when there is none), a fixture that fails clearly
+// without one, and the pixel read-back of PixelProbe.h.
 
 #include <cstdint>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <glm/vec4.hpp>
 
+#include "PixelProbe.h"
 #include "ofAppRunner.h"
 #include "ofGL.h"
 
@@ -16,18 +18,6 @@ namespace velmora_test {
 /// Opens the test window unless it is open (a test that ran ofRunApp closed
 /// it); false (with the reason logged) when there is no display.
 inline bool ensureWindow() { return ofTrySetupOpenGL(1024, 768, OF_WINDOW); }
-
-/// Reads one pixel of the back buffer at window position (x, y), origin at the
-/// top-left corner, y down.
-inline glm::u8vec4 readPixel(int x, int y) {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    unsigned char rgba[4] = {0, 0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, ofGetHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return glm::u8vec4(rgba[0], rgba[1], rgba[2], rgba[3]);
-}
 
 /// Fixture for tests that draw: fails clearly without a display; otherwise
 /// starts each test with a black back buffer.

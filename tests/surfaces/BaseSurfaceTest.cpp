@@ -60,20 +60,6 @@ void expectCheckerboardShown() {
     }
 }
 
-void clearTo(const glm::u8vec4& colour) {
-    glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
-std::string exceptionText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
-}
-
 TEST_F(BaseSurfaceTest, NewSurfaceShowsItsOwnCheckerboardUnmovedAtScaleOne) {
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);

@@ -70,11 +70,6 @@ ofTexture quadrantTexture(int w, int h) {
     return texture;
 }
 
-void clearTo(const glm::u8vec4& colour) {
-    glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
 // A 300 x 300 square in the corner order of the default placement: top left,
 // bottom left, bottom right, top right.
 const std::vector<Vec3> square = {Vec3(100, 100, 0), Vec3(100, 400, 0), Vec3(400, 400, 0), Vec3(400, 100, 0)};
@@ -352,7 +347,7 @@ TEST_F(CircleSurfaceTest, CloneOfACheckerboardCircleKeepsACheckerboardOfItsOwn) 
     copy->draw();
     const glm::u8vec4 centre = velmora_test::readPixel(250, 250);
     EXPECT_TRUE(centre.r == centre.g && centre.g == centre.b && (centre.r < 3 || centre.r > 252))
-        << "checkerboard grey expected at the centre, got " << describe(centre);
+        << "checkerboard grey expected at the centre, got " << describeColour(centre);
     EXPECT_TRUE(pixelIs(110, 110, purple));
 }
 

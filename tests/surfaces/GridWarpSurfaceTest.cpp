@@ -24,15 +24,6 @@ using ofx::velmora::SurfaceType;
 
 using GridWarpSurfaceTest = SurfaceTest;
 
-std::string exceptionText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
-}
-
 // The default layout in the 1024 x 768 test window for counts that divide the
 // 824 x 568 pixels inside the margin evenly, so every coordinate is a whole
 // number and the comparison can be exact.

@@ -44,11 +44,6 @@ const std::vector<Vec3> warpedCorners = {Vec3(200, 100, 0), Vec3(700, 150, 0), V
 const std::vector<Vec2> uprightTexCoords = {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)};
 const glm::u8vec4 cornerColours[4] = {red, green, white, blue};
 
-void clearTo(const glm::u8vec4& colour) {
-    glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-}
-
 glm::vec2 xy(const Vec3& v) { return glm::vec2(v.x, v.y); }
 
 // Where the diagonals 0-2 and 1-3 cross: a perspective map carries the centre
@@ -85,15 +80,6 @@ void expectCornersOnVertices(const std::vector<Vec3>& q, const glm::u8vec4& back
         EXPECT_TRUE(pixelIs(inside.x, inside.y, cornerColours[k])) << "just inside corner " << k;
         EXPECT_TRUE(pixelIs(outside.x, outside.y, background)) << "just outside corner " << k;
     }
-}
-
-std::string exceptionText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "(nothing thrown)";
 }
 
 TEST_F(QuadSurfaceTest, NewQuadFillsTheWindowMirroredAboutTheDiagonalWithWarpingOff) {

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "LogLines.h"
 #include "SurfaceTestSupport.h"
 #include "ofFilePath.h"
 #include "ofEvents.h"
@@ -36,6 +37,7 @@ using ofx::velmora::QuadSurface;
 using ofx::velmora::SurfaceManager;
 using ofx::velmora::SurfaceStack;
 using ofx::velmora::TriangleSurface;
+using velmora_test::warningLine;
 
 using SurfaceManagerTest = SurfaceTest;
 
@@ -199,20 +201,6 @@ TriangleSurface* triangleAt(float x, float y, float size, BaseSource* source = n
 /// The preset's surfaces in stack order.
 std::vector<BaseSurface*> surfacesOf(SurfaceStack* preset) { return preset->getSurfaces(); }
 
-std::string warning(const std::string& module, const std::string& text) {
-    return "[warning] " + module + ": " + text + "\n";
-}
-
-/// The text of the std::runtime_error `action` throws, or a note that it threw none.
-std::string thrownBy(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
-
 // --- Presets --------------------------------------------------------------------
 
 TEST_F(SurfaceManagerTest, FirstCreatedPresetBecomesActiveAndASecondLeavesItActive) {
@@ -220,9 +208,9 @@ TEST_F(SurfaceManagerTest, FirstCreatedPresetBecomesActiveAndASecondLeavesItActi
     EXPECT_EQ(manager.getNumPresets(), 0u);
     EXPECT_EQ(manager.getActivePresetIndex(), -1);
     EXPECT_EQ(manager.size(), 0);
-    EXPECT_EQ(thrownBy([&] { manager.getActivePreset(); }),
+    EXPECT_EQ(exceptionText([&] { manager.getActivePreset(); }),
               "SurfaceManager::getActivePreset: Can not getActivePreset. No active preset.");
-    EXPECT_EQ(thrownBy([&] { manager.getPresetAt(0); }), "SurfaceManager::getPresetAt index out of bounds.");
+    EXPECT_EQ(exceptionText([&] { manager.getPresetAt(0); }), "SurfaceManager::getPresetAt index out of bounds.");
 
     SurfaceStack* first = manager.createPreset();
     EXPECT_EQ(manager.getActivePresetIndex(), 0);
@@ -233,7 +221,7 @@ TEST_F(SurfaceManagerTest, FirstCreatedPresetBecomesActiveAndASecondLeavesItActi
     EXPECT_EQ(manager.getActivePresetIndex(), 0);
     EXPECT_EQ(manager.getActivePreset(), first);
     EXPECT_EQ(manager.getPresetAt(1), second);
-    EXPECT_EQ(thrownBy([&] { manager.getPresetAt(2); }), "SurfaceManager::getPresetAt index out of bounds.");
+    EXPECT_EQ(exceptionText([&] { manager.getPresetAt(2); }), "SurfaceManager::getPresetAt index out of bounds.");
 }
 
 TEST_F(SurfaceManagerTest, ClonedPresetBecomesActiveSharesSourcesAndIsHeardOnce) {
@@ -332,7 +320,8 @@ TEST_F(SurfaceManagerTest, SetPresetRefusesFewerThanTwoPresetsOrABadIndexAfterCa
         SurfaceManager manager;
         for (int i = 0; i < row.presets; ++i) manager.createPreset();
         std::string thrown;
-        const std::string output = captureStdout([&] { thrown = thrownBy([&] { manager.setPreset(row.index); }); });
+        const std::string output =
+            captureStdout([&] { thrown = exceptionText([&] { manager.setPreset(row.index); }); });
         EXPECT_EQ(thrown, row.thrown);
         EXPECT_EQ(output, "CALLED IT\n");
         EXPECT_EQ(manager.getActivePresetIndex(), row.presets == 0 ? -1 : 0);
@@ -469,26 +458,26 @@ TEST_F(SurfaceManagerTest, WithoutAnActivePresetEveryOperationTakesItsNoPresetPa
         std::string output;
     };
     const std::string selectWarning =
-        warning("SurfaceManager::selectSurface", "Can not select surface. No active preset.");
+        warningLine("SurfaceManager::selectSurface", "Can not select surface. No active preset.");
     const std::string removeWarning =
-        warning("SurfaceManager::removeSurface", "Can not remove surface. No active preset.");
+        warningLine("SurfaceManager::removeSurface", "Can not remove surface. No active preset.");
     const std::string moveWarning =
-        warning("SurfaceManager::moveAllSurfacesBy", "Can not move surfaces. No active preset.");
+        warningLine("SurfaceManager::moveAllSurfacesBy", "Can not move surfaces. No active preset.");
     const Warned warnedRows[] = {
         {"removeSurface(0)", [](SurfaceManager& m, BaseSurface&) { m.removeSurface(0); }, removeWarning},
         {"removeSurface()", [](SurfaceManager& m, BaseSurface&) { m.removeSurface(); }, removeWarning},
         {"deleteSurface", [](SurfaceManager& m, BaseSurface& s) { m.deleteSurface(&s); },
-         warning("SurfaceManager::deleteSurface", "Can not delete surface. No active preset.")},
+         warningLine("SurfaceManager::deleteSurface", "Can not delete surface. No active preset.")},
         {"removeSelectedSurface", [](SurfaceManager& m, BaseSurface&) { m.removeSelectedSurface(); },
-         warning("SurfaceManager::removeSelectedSurface", "Can not remove surface. No Active preset")},
+         warningLine("SurfaceManager::removeSelectedSurface", "Can not remove surface. No Active preset")},
         {"selectSurface(0)", [](SurfaceManager& m, BaseSurface&) { EXPECT_EQ(m.selectSurface(0), nullptr); },
          selectWarning},
         {"selectSurface(surface)",
          [](SurfaceManager& m, BaseSurface& s) { EXPECT_EQ(m.selectSurface(&s), nullptr); }, selectWarning},
         {"selectNextSurface", [](SurfaceManager& m, BaseSurface&) { EXPECT_EQ(m.selectNextSurface(), nullptr); },
-         warning("SurfaceManager::selectNextSurface", "Can not select next surface. No active preset.")},
+         warningLine("SurfaceManager::selectNextSurface", "Can not select next surface. No active preset.")},
         {"selectPrevSurface", [](SurfaceManager& m, BaseSurface&) { EXPECT_EQ(m.selectPrevSurface(), nullptr); },
-         warning("SurfaceManager::selectPrevSurface", "Can not select prev surface. No active preset.")},
+         warningLine("SurfaceManager::selectPrevSurface", "Can not select prev surface. No active preset.")},
         {"moveAllSurfacesBy", [](SurfaceManager& m, BaseSurface&) { m.moveAllSurfacesBy(Vec3(1, 1, 0)); },
          moveWarning},
         {"moveSelectionBy with nothing selected",
@@ -529,12 +518,12 @@ TEST_F(SurfaceManagerTest, WithoutAnActivePresetEveryOperationTakesItsNoPresetPa
         }
         for (const Thrown& row : thrownRows) {
             SCOPED_TRACE(row.name);
-            EXPECT_EQ(thrownBy([&] { row.action(manager); }), row.text);
+            EXPECT_EQ(exceptionText([&] { row.action(manager); }), row.text);
         }
 
         std::unique_ptr<TriangleSurface> notAdded(new TriangleSurface());
         EXPECT_EQ(captureStdout([&] { manager.addSurface(notAdded.get()); }),
-                  warning("SurfaceManager::addSurface", "Can not add surface. No active preset."));
+                  warningLine("SurfaceManager::addSurface", "Can not add surface. No active preset."));
         EXPECT_EQ(manager.getNumPresets(), 0u);
         EXPECT_TRUE(pixelIs(50, 50, black)) << "nothing drawn";
         EXPECT_TRUE(events.heard.empty());
@@ -568,8 +557,8 @@ TEST_F(SurfaceManagerTest, RemovingByIndexPutsTheTopSurfaceInItsPlaceWithoutDele
     manager.selectSurface(1);
     manager.selectVertex(1);
 
-    EXPECT_EQ(thrownBy([&] { manager.removeSurface(3); }), "Surface index out of bounds.");
-    EXPECT_EQ(thrownBy([&] { manager.removeSurface(-1); }), "SurfaceStack index out of bounds");
+    EXPECT_EQ(exceptionText([&] { manager.removeSurface(3); }), "Surface index out of bounds.");
+    EXPECT_EQ(exceptionText([&] { manager.removeSurface(-1); }), "SurfaceStack index out of bounds");
     EXPECT_EQ(surfacesOf(preset), (std::vector<BaseSurface*>{a, b, c})) << "a bad index changes nothing";
 
     manager.removeSurface(0);
@@ -666,8 +655,8 @@ TEST_F(SurfaceManagerTest, SurfaceIndexesAreCheckedByGetSurfaceAndSelectSurface)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(thrownBy([&] { manager.getSurface(row.index); }), row.thrown);
-        EXPECT_EQ(thrownBy([&] { manager.selectSurface(row.index); }), row.thrown);
+        EXPECT_EQ(exceptionText([&] { manager.getSurface(row.index); }), row.thrown);
+        EXPECT_EQ(exceptionText([&] { manager.selectSurface(row.index); }), row.thrown);
         EXPECT_EQ(manager.getSelectedSurface(), nullptr);
     }
     EXPECT_EQ(manager.getSurface(1), manager.getActivePreset()->at(1));
@@ -794,7 +783,7 @@ TEST_F(SurfaceManagerTest, NextAndPreviousFromASurfaceOutsideTheActivePresetGive
 
     SurfaceManager empty;
     empty.createPreset();
-    EXPECT_EQ(thrownBy([&] { empty.selectNextSurface(); }), "Surface index out of bounds.");
+    EXPECT_EQ(exceptionText([&] { empty.selectNextSurface(); }), "Surface index out of bounds.");
 }
 
 TEST_F(SurfaceManagerTest, VertexSelectionOfATriangle) {
@@ -1009,7 +998,7 @@ TEST_F(SurfaceManagerTest, DrawsOnlyTheActivePresetWithLaterSurfacesOnTop) {
 TEST_F(SurfaceManagerTest, SavingWithoutPresetsOnlyWarns) {
     SurfaceManager manager; // no media server either: the preset check comes first
     EXPECT_EQ(captureStdout([&] { manager.saveXmlSettings("never-written.xml"); }),
-              warning("SurfaceManager::saveXmlSettings", "Can not save XML settings. No presets."));
+              warningLine("SurfaceManager::saveXmlSettings", "Can not save XML settings. No presets."));
 }
 
 TEST_F(SurfaceManagerTest, LoadThatCannotReadLeavesThePresetsAndShowsOnlyTheActivePresetsSources) {

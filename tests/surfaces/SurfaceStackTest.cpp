@@ -28,41 +28,7 @@ using ofx::velmora::TriangleSurface;
 using SurfaceStackTest = SurfaceTest;
 
 /// Counts what a stack re-notifies and who sent it.
-class StackListener {
-public:
-    int verticesEvents = 0;
-    int vertexEvents = 0;
-    int lastIndex = -1;
-    std::vector<Vec3> lastVertices;
-    const void* lastSender = nullptr;
-
-    explicit StackListener(SurfaceStack& stack) : stack(stack) {
-        ofAddListener(stack.verticesChangedEvent, this, &StackListener::onVertices);
-        ofAddListener(stack.vertexChangedEvent, this, &StackListener::onVertex);
-    }
-    ~StackListener() {
-        ofRemoveListener(stack.verticesChangedEvent, this, &StackListener::onVertices);
-        ofRemoveListener(stack.vertexChangedEvent, this, &StackListener::onVertex);
-    }
-    StackListener(const StackListener&) = delete;
-    StackListener& operator=(const StackListener&) = delete;
-
-    int total() const { return verticesEvents + vertexEvents; }
-
-private:
-    void onVertices(const void* sender, std::vector<Vec3>& vertices) {
-        ++verticesEvents;
-        lastVertices = vertices;
-        lastSender = sender;
-    }
-    void onVertex(const void* sender, int& index) {
-        ++vertexEvents;
-        lastIndex = index;
-        lastSender = sender;
-    }
-
-    SurfaceStack& stack;
-};
+using StackListener = GeometryEventCounter<SurfaceStack>;
 
 /// A generated source whose frame buffer holds one colour, alpha included.
 class FlatGeneratedSource : public FboSource {

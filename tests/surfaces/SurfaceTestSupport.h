@@ -1,19 +1,23 @@
 #pragma once
 // Shared pieces of the surface tests: a fixture that starts every test from the
-// same screen setup, a listener that counts a surface's events, a stand-in for
-// a loaded source, textures of known texels and captured log output.
+// same screen setup, a listener that counts a surface's (or a preset's) events,
+// exact comparisons of geometry, and the pieces from tests/support they use: a
+// stand-in for a loaded source, textures of known texels, pixel checks and
+// captured log output.
 
-#include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/vec4.hpp>
 
-#include "GlTestWindow.h"
+#include "CaptureOutput.h"
+#include "PixelProbe.h"
+#include "TestSources.h"
+#include "TestTextures.h"
+#include "WindowPixelsTest.h"
 #include "ofEvent.h"
 #include "ofGL.h"
 #include "ofGLUtils.h"
@@ -34,44 +38,51 @@ using ofx::velmora::SourceType;
 using ofx::velmora::Vec2;
 using ofx::velmora::Vec3;
 
-const glm::u8vec4 red(255, 0, 0, 255);
-const glm::u8vec4 green(0, 255, 0, 255);
-const glm::u8vec4 blue(0, 0, 255, 255);
-const glm::u8vec4 white(255, 255, 255, 255);
-const glm::u8vec4 black(0, 0, 0, 255);
+using velmora_test::black;
+using velmora_test::blue;
+using velmora_test::captureStdout;
+using velmora_test::describeColour;
+using velmora_test::green;
+using velmora_test::makeTexture;
+using velmora_test::pixelIs;
+using velmora_test::quadrantTexture;
+using velmora_test::red;
+using velmora_test::StandInSource;
+using velmora_test::white;
 
 /// Surfaces need the window (their constructors read its size and make a
 /// texture). Every test starts with a black back buffer in window pixels
 /// (origin top-left, y down), white colour, blending off and pixel texture
 /// coordinates; the same again afterwards, whatever the test changed.
-class SurfaceTest : public velmora_test::GlWindowTest {
+class SurfaceTest : public velmora_test::WindowPixelsTest {
 protected:
-    void SetUp() override {
-        GlWindowTest::SetUp();
-        if (HasFatalFailure()) return;
-        resetState();
-    }
-    void TearDown() override {
-        if (ofIsGLContextReady()) resetState();
-    }
-
-    static void resetState() {
-        ofDisableNormalizedTexCoords();
-        glViewport(0, 0, ofGetWidth(), ofGetHeight());
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, ofGetWidth(), ofGetHeight(), 0.0, -1000.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    void resetState() override {
+        WindowPixelsTest::resetState();
         glDisable(GL_BLEND);
     }
 };
 
-/// Counts both events of one surface and keeps what the last ones carried.
-/// Declare it after the surface it listens to, so that it is destroyed (and
-/// unsubscribes) first.
-class EventCounter {
+/// Clears the back buffer to `colour` (opaque).
+inline void clearTo(const glm::u8vec4& colour) {
+    glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+/// The text of the std::runtime_error `action` throws, or a note that it threw none.
+inline std::string exceptionText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "(nothing thrown)";
+}
+
+/// Counts both geometry events of one surface or preset (`Owner`) and keeps
+/// what the last ones carried. Declare it after what it listens to, so that it
+/// is destroyed (and unsubscribes) first.
+template <typename Owner>
+class GeometryEventCounter {
 public:
     int verticesEvents = 0;
     int vertexEvents = 0;
@@ -79,17 +90,19 @@ public:
     int lastIndex = -1;
     const void* lastSender = nullptr;
 
-    explicit EventCounter(BaseSurface& surface) : surface(surface) {
-        ofAddListener(surface.verticesChangedEvent, this, &EventCounter::onVerticesChanged, OF_EVENT_ORDER_AFTER_APP);
-        ofAddListener(surface.vertexChangedEvent, this, &EventCounter::onVertexChanged, OF_EVENT_ORDER_AFTER_APP);
+    explicit GeometryEventCounter(Owner& owner) : owner(owner) {
+        ofAddListener(owner.verticesChangedEvent, this, &GeometryEventCounter::onVerticesChanged,
+                      OF_EVENT_ORDER_AFTER_APP);
+        ofAddListener(owner.vertexChangedEvent, this, &GeometryEventCounter::onVertexChanged, OF_EVENT_ORDER_AFTER_APP);
     }
-    ~EventCounter() {
-        ofRemoveListener(surface.verticesChangedEvent, this, &EventCounter::onVerticesChanged,
+    ~GeometryEventCounter() {
+        ofRemoveListener(owner.verticesChangedEvent, this, &GeometryEventCounter::onVerticesChanged,
                          OF_EVENT_ORDER_AFTER_APP);
-        ofRemoveListener(surface.vertexChangedEvent, this, &EventCounter::onVertexChanged, OF_EVENT_ORDER_AFTER_APP);
+        ofRemoveListener(owner.vertexChangedEvent, this, &GeometryEventCounter::onVertexChanged,
+                         OF_EVENT_ORDER_AFTER_APP);
     }
-    EventCounter(const EventCounter&) = delete;
-    EventCounter& operator=(const EventCounter&) = delete;
+    GeometryEventCounter(const GeometryEventCounter&) = delete;
+    GeometryEventCounter& operator=(const GeometryEventCounter&) = delete;
 
     int total() const { return verticesEvents + vertexEvents; }
 
@@ -105,63 +118,11 @@ private:
         lastSender = sender;
     }
 
-    BaseSurface& surface;
+    Owner& owner;
 };
 
-/// Stands in for a loaded image: a source of type image over a texture the
-/// test owns (null for one that has no texture yet).
-class StandInSource : public BaseSource {
-public:
-    explicit StandInSource(ofTexture* texture) : BaseSource(texture) {
-        type = SourceType::Image;
-        loaded = texture != nullptr;
-    }
-};
-
-/// A texture of w x h texels given row by row (top row first), sampled nearest
-/// so that every texel reads back exactly.
-inline ofTexture makeTexture(int w, int h, std::initializer_list<glm::u8vec4> texels) {
-    ofPixels pixels;
-    pixels.allocate(w, h, 4);
-    std::size_t i = 0;
-    for (const glm::u8vec4& texel : texels) {
-        pixels[i++] = texel.r;
-        pixels[i++] = texel.g;
-        pixels[i++] = texel.b;
-        pixels[i++] = texel.a;
-    }
-    ofTexture texture;
-    texture.setTextureMinMagFilter(GL_NEAREST, GL_NEAREST);
-    texture.allocate(pixels);
-    return texture;
-}
-
-/// Red and green on top, blue and white below.
-inline ofTexture quadrantTexture() { return makeTexture(2, 2, {red, green, blue, white}); }
-
-inline std::string describe(const glm::u8vec4& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-/// Whether the window pixel at (x, y) has colour `expected` within 2 per
-/// channel (alpha ignored: the back buffer may have none).
-inline ::testing::AssertionResult pixelIs(int x, int y, const glm::u8vec4& expected) {
-    const glm::u8vec4 actual = velmora_test::readPixel(x, y);
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(int(actual[c]) - int(expected[c])) > 2) {
-            return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(actual)
-                                                 << ", expected " << describe(expected);
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-/// What `action` writes to standard output (the log's notice and warning lines).
-inline std::string captureStdout(const std::function<void()>& action) {
-    ::testing::internal::CaptureStdout();
-    action();
-    return ::testing::internal::GetCapturedStdout();
-}
+/// Counts the events of one surface.
+using EventCounter = GeometryEventCounter<BaseSurface>;
 
 /// Exact comparison of vertex lists, reporting the first difference.
 inline ::testing::AssertionResult sameVertices(const std::vector<Vec3>& actual, const std::vector<Vec3>& expected) {

@@ -1,6 +1,7 @@
 #pragma once
-// Scratch folders, a data folder to resolve into, and small file helpers for
-// the file-area tests.
+// A data folder to resolve into, blocked readers released on time, binary
+// contents, and the scratch folders, file helpers and write limit of
+// tests/support, for the file-area tests.
 
 #include <algorithm>
 #include <chrono>
@@ -20,61 +21,20 @@
 
 #include <gtest/gtest.h>
 
+#include "FileContents.h"
+#include "FileSizeLimit.h"
+#include "TemporaryFolder.h"
 #include "ofFilePath.h"
 
 namespace files_test {
 
 namespace fs = std::filesystem;
 
-/// A fresh folder under the system's temporary folder, removed with everything
-/// in it on destruction.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) root = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        // Undo any read-only folder a test made, so everything can go.
-        for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
-             it.increment(error)) {
-            if (it->symlink_status(error).type() == fs::file_type::directory)
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-        }
-        fs::remove_all(root, error);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const fs::path& path() const { return root; }
-
-private:
-    fs::path root;
-};
-
-inline void writeFile(const fs::path& path, const std::string& contents) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
-}
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-/// Every name in `folder`, hidden ones included, sorted.
-inline std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using velmora_test::entriesOf;
+using velmora_test::FileSizeLimit;
+using velmora_test::readFile;
+using velmora_test::TemporaryFolder;
+using velmora_test::writeFile;
 
 /// Runs `work` on a thread and waits at most `limit`. When it has not finished
 /// by then, a blocked reader of `fifo` is released by opening it for writing,
@@ -92,33 +52,6 @@ inline bool finishesWithin(std::chrono::milliseconds limit, const std::function<
     return inTime;
 }
 
-/// Makes writes beyond `bytes` into any regular file fail (EFBIG), for as long
-/// as it lives: a disk-full kind of failure in the middle of a write that even
-/// root cannot avoid. SIGXFSZ is ignored meanwhile so the write only fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        active = ::getrlimit(RLIMIT_FSIZE, &previous) == 0;
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        active = active && ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        if (active) ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool isActive() const { return active; }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_DFL;
-    bool active = false;
-};
-
 /// Bytes of every value, repeated to `size`: binary content that a text-mode
 /// copy or a short read would change.
 inline std::string binaryContents(std::size_t size) {
@@ -132,7 +65,7 @@ inline std::string binaryContents(std::size_t size) {
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(scratch.path().empty()) << "cannot create a temporary folder";
+        ASSERT_TRUE(scratch.ok()) << "cannot create a temporary folder";
         previousRoot = ofGetDataPathRoot();
         previousCwd = fs::current_path();
         fs::create_directories(scratch.path() / "data");

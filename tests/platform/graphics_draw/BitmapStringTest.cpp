@@ -18,7 +18,7 @@ namespace {
 using draw_test::DrawTest;
 using draw_test::near;
 using draw_test::PixelBlock;
-using draw_test::pixelAt;
+using draw_test::readPixel;
 
 /// Whether window pixel (px, py) belongs to a glyph of `lines` (ASCII) drawn at (x, y).
 bool glyphPixel(const std::vector<std::string>& lines, int x, int y, int px, int py) {
@@ -74,10 +74,10 @@ TEST_F(DrawTest, TextUsesTheCurrentColourAndBlending) {
     ofEnableAlphaBlending();
     ofSetColor(255, 0, 0, 128);
     ofDrawBitmapString("|", 100, 100); // a bar in column 3, rows 2..10 of the cell
-    const glm::u8vec4 bar = pixelAt(103, 95);
+    const glm::u8vec4 bar = readPixel(103, 95);
     EXPECT_TRUE(near(bar.r, 128)) << "got " << int(bar.r);
     EXPECT_EQ(bar.g, 0);
-    EXPECT_EQ(pixelAt(104, 95).r, 0) << "the texels around a glyph write nothing";
+    EXPECT_EQ(readPixel(104, 95).r, 0) << "the texels around a glyph write nothing";
 }
 
 TEST_F(DrawTest, TextFollowsTheModelviewMatrix) {
@@ -94,7 +94,7 @@ TEST_F(DrawTest, HighlightBlendsItsBoxAndTextOverThePicture) {
     ofDisableAlphaBlending(); // the highlight blends anyway
     ofSetColor(10, 20, 30, 40);
     ofDrawBitmapStringHighlight("", 100, 100, ofColor(0, 0, 0, 100));
-    EXPECT_EQ(pixelAt(100, 95).r, 255) << "an empty text draws no box";
+    EXPECT_EQ(readPixel(100, 95).r, 255) << "an empty text draws no box";
 
     ofDrawBitmapStringHighlight("Hello\nWorld!", 100, 100, ofColor(0, 0, 0, 100), ofColor(255, 255, 255, 200));
     // The box: 4 pixels around two lines of up to 6 cells: x 96..151, y 85..118.

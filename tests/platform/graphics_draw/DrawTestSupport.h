@@ -3,12 +3,15 @@
 // black 1024 x 768 back buffer with window-pixel matrices and the default style.
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/vec4.hpp>
 
 #include "GlTestWindow.h"
+#include "PixelProbe.h"
+#include "WindowPixelsTest.h"
 #include "ofAppRunner.h"
 #include "ofGL.h"
 #include "ofGraphics.h"
@@ -20,9 +23,7 @@ protected:
     void SetUp() override {
         GlWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        glViewport(0, 0, ofGetWidth(), ofGetHeight());
-        ofSetupScreenOrtho(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
-        ofSetStyle(ofStyle());
+        velmora_test::useDefaultScreen();
         while (glGetError() != GL_NO_ERROR) {
         }
     }
@@ -33,33 +34,18 @@ protected:
     }
 };
 
-/// A rectangle of the back buffer, top-left origin, rows top to bottom.
-class PixelBlock {
+/// A rectangle of the back buffer (tests/support's PixelBlock) with the
+/// questions the drawing tests ask of it: where it is lit, and how much.
+class PixelBlock : public velmora_test::PixelBlock {
 public:
-    PixelBlock(int left, int top, int width, int height) : left(left), top(top), width(width), height(height) {
-        std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(left, ofGetHeight() - top - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        pixels.resize(static_cast<std::size_t>(width) * height);
-        for (int row = 0; row < height; ++row) {
-            const int glRow = height - 1 - row; // GL rows run bottom to top
-            for (int column = 0; column < width; ++column) {
-                const unsigned char* p = &rgba[(static_cast<std::size_t>(glRow) * width + column) * 4];
-                pixels[static_cast<std::size_t>(row) * width + column] = glm::u8vec4(p[0], p[1], p[2], p[3]);
-            }
-        }
-    }
+    using velmora_test::PixelBlock::PixelBlock;
 
-    /// The pixel at window position (x, y).
-    glm::u8vec4 at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y - top) * width + static_cast<std::size_t>(x - left)];
-    }
-    /// Whether any colour channel at (x, y) reaches `threshold`.
-    bool lit(int x, int y, int threshold = 128) const {
-        const glm::u8vec4 p = at(x, y);
+    /// Whether any colour channel of `p` reaches `threshold`.
+    static bool isLit(const glm::u8vec4& p, int threshold = 128) {
         return p.r >= threshold || p.g >= threshold || p.b >= threshold;
     }
+    /// Whether any colour channel at (x, y) reaches `threshold`.
+    bool lit(int x, int y, int threshold = 128) const { return isLit(at(x, y), threshold); }
     /// Whether any pixel within `radius` of (x, y) (a square) is lit.
     bool litNear(int x, int y, int radius = 1) const {
         for (int dy = -radius; dy <= radius; ++dy)
@@ -71,7 +57,7 @@ public:
     std::pair<int, int> litSpanOfRow(int y) const {
         int first = -1;
         int last = -1;
-        for (int x = left; x < left + width; ++x) {
+        for (int x = left(); x < left() + width(); ++x) {
             if (lit(x, y)) {
                 if (first < 0) first = x;
                 last = x;
@@ -83,7 +69,7 @@ public:
     std::pair<int, int> litSpanOfColumn(int x) const {
         int first = -1;
         int last = -1;
-        for (int y = top; y < top + height; ++y) {
+        for (int y = top(); y < top() + height(); ++y) {
             if (lit(x, y)) {
                 if (first < 0) first = y;
                 last = y;
@@ -93,23 +79,12 @@ public:
     }
     /// Number of lit pixels in the block.
     int litCount() const {
-        int count = 0;
-        for (int y = top; y < top + height; ++y)
-            for (int x = left; x < left + width; ++x)
-                if (lit(x, y)) ++count;
-        return count;
+        return count([](const glm::u8vec4& p) { return isLit(p); });
     }
-
-private:
-    int left;
-    int top;
-    int width;
-    int height;
-    std::vector<glm::u8vec4> pixels;
 };
 
 /// One pixel at window position (x, y).
-inline glm::u8vec4 pixelAt(int x, int y) { return velmora_test::readPixel(x, y); }
+using velmora_test::readPixel;
 
 /// Whether `value` is within `tolerance` of `expected`.
 inline bool near(int value, int expected, int tolerance = 2) { return std::abs(value - expected) <= tolerance; }

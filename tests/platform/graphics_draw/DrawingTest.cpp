@@ -16,7 +16,7 @@ namespace {
 using draw_test::DrawTest;
 using draw_test::near;
 using draw_test::PixelBlock;
-using draw_test::pixelAt;
+using draw_test::readPixel;
 
 // A white square at alpha 128 over black: 128 when blended by alpha.
 void drawTranslucentSquare() {
@@ -46,7 +46,7 @@ TEST_F(DrawTest, PopStyleRestoresAlphaBlendingAfterDirectGlChanges) {
         c.change();
         ofPopStyle();
         drawTranslucentSquare();
-        EXPECT_TRUE(near(pixelAt(110, 110).r, 128)) << "got " << int(pixelAt(110, 110).r);
+        EXPECT_TRUE(near(readPixel(110, 110).r, 128)) << "got " << int(readPixel(110, 110).r);
     }
 }
 
@@ -57,7 +57,7 @@ TEST_F(DrawTest, PopStyleRestoresDisabledBlending) {
     ofPopStyle();
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     drawTranslucentSquare();
-    EXPECT_EQ(pixelAt(110, 110).r, 255) << "without blending the colour is written as it is";
+    EXPECT_EQ(readPixel(110, 110).r, 255) << "without blending the colour is written as it is";
 }
 
 TEST_F(DrawTest, EnableAlphaBlendingIssuesItsGlCallsEvenWhenTheStyleSaysAlpha) {
@@ -65,7 +65,7 @@ TEST_F(DrawTest, EnableAlphaBlendingIssuesItsGlCallsEvenWhenTheStyleSaysAlpha) {
     glBlendFunc(GL_ONE, GL_ZERO); // behind the style's back
     ofEnableAlphaBlending();
     drawTranslucentSquare();
-    EXPECT_TRUE(near(pixelAt(110, 110).r, 128)) << "got " << int(pixelAt(110, 110).r);
+    EXPECT_TRUE(near(readPixel(110, 110).r, 128)) << "got " << int(readPixel(110, 110).r);
 }
 
 TEST_F(DrawTest, BlendModesCombineAsDocumented) {
@@ -89,7 +89,7 @@ TEST_F(DrawTest, BlendModesCombineAsDocumented) {
         ofDrawRectangle(100, 100, 20, 20);
         ofEnableBlendMode(c.mode);
         drawTranslucentSquare();
-        EXPECT_TRUE(near(pixelAt(110, 110).g, c.expected, 3)) << "got " << int(pixelAt(110, 110).g);
+        EXPECT_TRUE(near(readPixel(110, 110).g, c.expected, 3)) << "got " << int(readPixel(110, 110).g);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(DrawTest, PopStyleRestoresEveryStyleField) {
     glGetFloatv(GL_LINE_WIDTH, &lineWidth);
     EXPECT_EQ(lineWidth, 3.0f);
     ofDrawRectangle(10, 10, 10, 10);
-    EXPECT_EQ(pixelAt(15, 15), glm::u8vec4(255, 0, 0, 255)) << "the restored colour reaches GL";
+    EXPECT_EQ(readPixel(15, 15), glm::u8vec4(255, 0, 0, 255)) << "the restored colour reaches GL";
 }
 
 TEST_F(DrawTest, PopStyleWithoutPushWarnsAndChangesNothing) {
@@ -201,12 +201,12 @@ TEST_F(DrawTest, CircleResolutionSetsTheNumberOfSegments) {
     // A triangle (the smallest resolution) leaves the circle's left side empty.
     ofSetCircleResolution(3);
     ofDrawCircle(200, 200, 50);
-    EXPECT_FALSE(pixelAt(160, 200).r > 0) << "a triangle's corner points right; its left edge is at x 175";
+    EXPECT_FALSE(readPixel(160, 200).r > 0) << "a triangle's corner points right; its left edge is at x 175";
     ofSetCircleResolution(1);
     EXPECT_EQ(ofGetStyle().circleResolution, 3) << "raised to the smallest polygon";
     ofSetCircleResolution(100);
     ofDrawCircle(400, 200, 50);
-    EXPECT_GT(pixelAt(352, 200).r, 0);
+    EXPECT_GT(readPixel(352, 200).r, 0);
 }
 
 TEST_F(DrawTest, RectModeChoosesCornerOrCentre) {
@@ -243,11 +243,11 @@ TEST_F(DrawTest, PushAndPopMatrixScopeATranslation) {
     ofPopMatrix();
     ofDrawRectangle(0, 0, 10, 10);
 
-    EXPECT_GT(pixelAt(105, 55).r, 0) << "translated";
-    EXPECT_GT(pixelAt(205, 55).r, 0) << "translated twice";
-    EXPECT_GT(pixelAt(105, 75).r, 0) << "inner pop brought back the outer translation only";
-    EXPECT_GT(pixelAt(5, 5).r, 0) << "outer pop brought back the untranslated matrix";
-    EXPECT_EQ(pixelAt(205, 75).r, 0);
+    EXPECT_GT(readPixel(105, 55).r, 0) << "translated";
+    EXPECT_GT(readPixel(205, 55).r, 0) << "translated twice";
+    EXPECT_GT(readPixel(105, 75).r, 0) << "inner pop brought back the outer translation only";
+    EXPECT_GT(readPixel(5, 5).r, 0) << "outer pop brought back the untranslated matrix";
+    EXPECT_EQ(readPixel(205, 75).r, 0);
     GLfloat matrix[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
     EXPECT_EQ(matrix[12], 0.0f);
@@ -265,8 +265,8 @@ TEST_F(DrawTest, MultMatrixBetweenPushAndPopAffectsOnlyWhatIsBetween) {
 
     const PixelBlock warped(290, 290, 40, 40);
     EXPECT_EQ(warped.litSpanOfRow(310), std::make_pair(300, 319));
-    EXPECT_GT(pixelAt(55, 55).r, 0);
-    EXPECT_EQ(pixelAt(410, 410).r, 0);
+    EXPECT_GT(readPixel(55, 55).r, 0);
+    EXPECT_EQ(readPixel(410, 410).r, 0);
 }
 
 TEST_F(DrawTest, ScaleAndRotateWorkOnTheModelview) {
@@ -280,10 +280,10 @@ TEST_F(DrawTest, ScaleAndRotateWorkOnTheModelview) {
     ofRotateDeg(90.0f); // x turns into y: a 40 x 10 bar becomes 10 x 40, on the left of x 500
     ofDrawRectangle(0, 0, 40, 10);
     ofPopMatrix();
-    EXPECT_GT(pixelAt(228, 228).r, 0);
-    EXPECT_EQ(pixelAt(231, 215).r, 0);
-    EXPECT_GT(pixelAt(495, 235).r, 0);
-    EXPECT_EQ(pixelAt(520, 205).r, 0);
+    EXPECT_GT(readPixel(228, 228).r, 0);
+    EXPECT_EQ(readPixel(231, 215).r, 0);
+    EXPECT_GT(readPixel(495, 235).r, 0);
+    EXPECT_EQ(readPixel(520, 205).r, 0);
 }
 
 TEST_F(DrawTest, PopMatrixWithoutPushWarnsAndKeepsTheMatrix) {
@@ -301,14 +301,14 @@ TEST_F(DrawTest, PopMatrixWithoutPushWarnsAndKeepsTheMatrix) {
 TEST_F(DrawTest, ClearFillsTheBufferAndKeepsTheClearColour) {
     glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
     ofClear(255, 0, 0, 255);
-    EXPECT_EQ(pixelAt(0, 0), glm::u8vec4(255, 0, 0, 255));
-    EXPECT_EQ(pixelAt(1023, 767), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(readPixel(0, 0), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(readPixel(1023, 767), glm::u8vec4(255, 0, 0, 255));
     GLfloat clearColor[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
     EXPECT_EQ(clearColor[0], 0.25f);
     EXPECT_EQ(clearColor[2], 0.75f);
     ofClear(ofColor(0, 0, 255, 0));
-    const glm::u8vec4 blue = pixelAt(500, 500);
+    const glm::u8vec4 blue = readPixel(500, 500);
     EXPECT_EQ(glm::ivec3(blue.r, blue.g, blue.b), glm::ivec3(0, 0, 255));
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }

@@ -115,10 +115,10 @@ TEST_F(Fbo, WhatIsDrawnTopLeftReadsBackAtTexCoordZeroLikeAnImage) {
         // Drawn on the window, the frame buffer and the image agree: upright.
         fbo.draw(100, 100);
         image.draw(300, 100, 64, 64);
-        EXPECT_TRUE(colourNear(pixelAt(104, 104), red));
-        EXPECT_TRUE(colourNear(pixelAt(304, 104), red));
-        EXPECT_TRUE(colourNear(pixelAt(104, 160), blue));
-        EXPECT_TRUE(colourNear(pixelAt(304, 160), blue));
+        EXPECT_TRUE(colourNear(readPixel(104, 104), red));
+        EXPECT_TRUE(colourNear(readPixel(304, 104), red));
+        EXPECT_TRUE(colourNear(readPixel(104, 160), blue));
+        EXPECT_TRUE(colourNear(readPixel(304, 160), blue));
     }
 }
 
@@ -143,8 +143,8 @@ TEST_F(Fbo, ClearedToTransparentBlackAndDrawnWithItsAlpha) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     fbo.draw(0, 0);
-    EXPECT_TRUE(colourNear(pixelAt(5, 5), red)) << "transparent part shows what is below";
-    EXPECT_TRUE(colourNear(pixelAt(25, 5), green));
+    EXPECT_TRUE(colourNear(readPixel(5, 5), red)) << "transparent part shows what is below";
+    EXPECT_TRUE(colourNear(readPixel(25, 5), green));
 }
 
 TEST_F(Fbo, EndRestoresFramebufferViewportAndMatricesAlsoNested) {
@@ -240,7 +240,7 @@ TEST_F(Fbo, TextureCopiesOutliveTheFrameBuffer) {
     }
     EXPECT_TRUE(glIsTexture(id));
     copy.draw(0, 0, 8, 8);
-    EXPECT_TRUE(colourNear(pixelAt(4, 4), green));
+    EXPECT_TRUE(colourNear(readPixel(4, 4), green));
     copy.clear();
     EXPECT_FALSE(glIsTexture(id));
 }

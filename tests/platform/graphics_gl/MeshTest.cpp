@@ -13,11 +13,6 @@ using namespace graphics_gl_test;
 
 using Mesh = GraphicsGlTest;
 
-/// A 2 x 2 texture: red, green on top; blue, white below.
-ofTexture quadrantTexture() {
-    return makeTexture(2, 2, {red, green, blue, white});
-}
-
 /// The square (x, y)..(x + size, y + size) as four corners and two index
 /// triangles, texture coordinates spanning (0, 0)..(s, t).
 ofMesh indexedSquare(float x, float y, float size, float s, float t) {
@@ -74,11 +69,11 @@ TEST_F(Mesh, TexturedSquareDrawsWithAndWithoutIndicesTintedByTheColour) {
         mesh.draw();
         texture.unbind();
         ofDisableNormalizedTexCoords();
-        EXPECT_TRUE(colourNear(pixelAt(150, 150), row.topLeft)) << "top left";
-        EXPECT_TRUE(colourNear(pixelAt(250, 150), row.topRight)) << "top right";
-        EXPECT_TRUE(colourNear(pixelAt(150, 250), row.bottomLeft)) << "bottom left";
-        EXPECT_TRUE(colourNear(pixelAt(250, 250), row.bottomRight)) << "bottom right";
-        EXPECT_TRUE(colourNear(pixelAt(310, 150), black)) << "outside";
+        EXPECT_TRUE(colourNear(readPixel(150, 150), row.topLeft)) << "top left";
+        EXPECT_TRUE(colourNear(readPixel(250, 150), row.topRight)) << "top right";
+        EXPECT_TRUE(colourNear(readPixel(150, 250), row.bottomLeft)) << "bottom left";
+        EXPECT_TRUE(colourNear(readPixel(250, 250), row.bottomRight)) << "bottom right";
+        EXPECT_TRUE(colourNear(readPixel(310, 150), black)) << "outside";
     }
 }
 
@@ -104,18 +99,18 @@ TEST_F(Mesh, WireframeDrawsTheEdgesOfEveryTriangleOnly) {
     glColor4f(1, 1, 1, 1);
     mesh.drawWireframe();
     // Inside the triangle (0, 1, 2), away from all edges.
-    EXPECT_TRUE(colourNear(pixelAt(250, 150), black));
+    EXPECT_TRUE(colourNear(readPixel(250, 150), black));
     // On the top edge, the left edge and the shared diagonal.
-    EXPECT_TRUE(colourNear(pixelAt(200, 100), white));
-    EXPECT_TRUE(colourNear(pixelAt(100, 200), white));
-    EXPECT_TRUE(colourNear(pixelAt(200, 200), white));
+    EXPECT_TRUE(colourNear(readPixel(200, 100), white));
+    EXPECT_TRUE(colourNear(readPixel(100, 200), white));
+    EXPECT_TRUE(colourNear(readPixel(200, 200), white));
     GLint polygonMode[2] = {0, 0};
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     EXPECT_EQ(polygonMode[0], GL_FILL);
     EXPECT_EQ(polygonMode[1], GL_FILL);
 
     mesh.draw();
-    EXPECT_TRUE(colourNear(pixelAt(250, 150), white)) << "filled again afterwards";
+    EXPECT_TRUE(colourNear(readPixel(250, 150), white)) << "filled again afterwards";
 }
 
 TEST_F(Mesh, PerspectiveMatrixBetweenPushAndPopWarpsTheDrawnSquare) {
@@ -138,17 +133,17 @@ TEST_F(Mesh, PerspectiveMatrixBetweenPushAndPopWarpsTheDrawnSquare) {
 
     // Source (50, 100): w 1.1, lands at (227.3, 181.8); source (150, 100):
     // w 1.3, lands at (269.2, 153.8). The halves meet at x 250.
-    EXPECT_TRUE(colourNear(pixelAt(227, 182), red));
-    EXPECT_TRUE(colourNear(pixelAt(269, 154), green));
+    EXPECT_TRUE(colourNear(readPixel(227, 182), red));
+    EXPECT_TRUE(colourNear(readPixel(269, 154), green));
     // The corner (200, 0) lands at (285.7, 71.4): nothing beyond x 290.
-    EXPECT_TRUE(colourNear(pixelAt(292, 150), black));
+    EXPECT_TRUE(colourNear(readPixel(292, 150), black));
     // Where the plain translation would have put the right half.
-    EXPECT_TRUE(colourNear(pixelAt(350, 200), black));
+    EXPECT_TRUE(colourNear(readPixel(350, 200), black));
     // Near the top-left corner (200, 100), inside.
-    EXPECT_TRUE(colourNear(pixelAt(203, 106), red));
+    EXPECT_TRUE(colourNear(readPixel(203, 106), red));
     // Below the slanted top edge of the right side: y at x 280 is about 73.
-    EXPECT_TRUE(colourNear(pixelAt(280, 60), black));
-    EXPECT_TRUE(colourNear(pixelAt(280, 80), green));
+    EXPECT_TRUE(colourNear(readPixel(280, 60), black));
+    EXPECT_TRUE(colourNear(readPixel(280, 80), green));
 }
 
 /// Client array and buffer state mesh drawing must leave as found.
@@ -202,7 +197,7 @@ TEST_F(Mesh, DrawLeavesClientArraysAsFound) {
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
     }
-    EXPECT_TRUE(colourNear(pixelAt(125, 25), white)) << "a mesh without texture coordinates still draws";
+    EXPECT_TRUE(colourNear(readPixel(125, 25), white)) << "a mesh without texture coordinates still draws";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -211,7 +206,7 @@ TEST_F(Mesh, IndicesNamingNoVertexDrawNothing) {
     mesh.addTriangle(0, 1, 4);
     mesh.draw();
     mesh.draw();
-    EXPECT_TRUE(colourNear(pixelAt(35, 35), black));
+    EXPECT_TRUE(colourNear(readPixel(35, 35), black));
     ofMesh empty;
     empty.draw();
     empty.drawWireframe();

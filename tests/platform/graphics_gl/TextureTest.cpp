@@ -40,7 +40,7 @@ TEST_F(Texture, CopiesShareOneGlTextureFreedWithTheLastHolder) {
         EXPECT_FALSE(original.isAllocated());
         EXPECT_TRUE(glIsTexture(id)) << "a copy still holds the texture";
         copy.draw(10, 10, 20, 20);
-        EXPECT_TRUE(colourNear(pixelAt(20, 20), red)) << "the remaining copy still draws";
+        EXPECT_TRUE(colourNear(readPixel(20, 20), red)) << "the remaining copy still draws";
     }
     EXPECT_FALSE(glIsTexture(id)) << "the last holder is gone";
 }
@@ -85,7 +85,7 @@ TEST_F(Texture, ReloadingAtTheSameSizeKeepsTheTextureAndAnotherSizeResizes) {
     texture.loadData(frame);
     EXPECT_EQ(texture.getTextureData().textureID, id) << "same size: the storage is reused";
     texture.draw(0, 0, 10, 10);
-    EXPECT_TRUE(colourNear(pixelAt(5, 5), green));
+    EXPECT_TRUE(colourNear(readPixel(5, 5), green));
 
     frame.allocate(8, 4, 4);
     texture.loadData(frame);
@@ -109,7 +109,7 @@ TEST_F(Texture, OneChannelPicturesDrawOpaqueGrey) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     texture.draw(50, 50, 40, 40);
-    EXPECT_TRUE(colourNear(pixelAt(70, 70), glm::u8vec4(128, 128, 128, 255)))
+    EXPECT_TRUE(colourNear(readPixel(70, 70), glm::u8vec4(128, 128, 128, 255)))
         << "grey on every channel, and no blue from below";
 
     ofPixels back;
@@ -137,8 +137,8 @@ TEST_F(Texture, OddRowLengthsRoundTrip) {
 TEST_F(Texture, RowZeroIsTheTopOfTheDrawnPicture) {
     ofTexture texture = makeTexture(1, 2, {red, blue});
     texture.draw(100, 100, 20, 40);
-    EXPECT_TRUE(colourNear(pixelAt(110, 105), red));
-    EXPECT_TRUE(colourNear(pixelAt(110, 135), blue));
+    EXPECT_TRUE(colourNear(readPixel(110, 105), red));
+    EXPECT_TRUE(colourNear(readPixel(110, 135), blue));
 }
 
 TEST_F(Texture, DrawIsTintedByTheCurrentColour) {
@@ -146,9 +146,9 @@ TEST_F(Texture, DrawIsTintedByTheCurrentColour) {
     glColor4f(1.0f, 0.5f, 0.0f, 1.0f);
     texture.draw(10, 10);
     texture.draw(30, 10, 10, 10);
-    EXPECT_TRUE(colourNear(pixelAt(10, 10), glm::u8vec4(255, 128, 0, 255)));
-    EXPECT_TRUE(colourNear(pixelAt(35, 15), glm::u8vec4(255, 128, 0, 255)));
-    EXPECT_TRUE(colourNear(pixelAt(11, 11), black)) << "draw(x, y) covers exactly the picture's 1 x 1 size";
+    EXPECT_TRUE(colourNear(readPixel(10, 10), glm::u8vec4(255, 128, 0, 255)));
+    EXPECT_TRUE(colourNear(readPixel(35, 15), glm::u8vec4(255, 128, 0, 255)));
+    EXPECT_TRUE(colourNear(readPixel(11, 11), black)) << "draw(x, y) covers exactly the picture's 1 x 1 size";
 }
 
 TEST(NormalizedTexCoords, AreOffUntilSwitchedOn) {
@@ -178,11 +178,11 @@ TEST_F(Texture, PixelAndNormalisedCoordinatesAddressTheSameTexel) {
         texture.bind();
         drawQuad(10, 10, 10, 10, row.s, row.t, row.s, row.t);
         texture.unbind();
-        EXPECT_TRUE(colourNear(pixelAt(15, 15), green));
+        EXPECT_TRUE(colourNear(readPixel(15, 15), green));
         // The whole picture through draw, whichever the units.
         texture.draw(100, 100, 40, 20);
-        EXPECT_TRUE(colourNear(pixelAt(125, 115), green));
-        EXPECT_TRUE(colourNear(pixelAt(105, 105), red));
+        EXPECT_TRUE(colourNear(readPixel(125, 115), green));
+        EXPECT_TRUE(colourNear(readPixel(105, 105), red));
     }
 }
 
@@ -194,13 +194,13 @@ TEST_F(Texture, SwappedTextureDataIdIsWhatTheNextBindUses) {
 
     data.textureID = standIn.getTextureData().textureID;
     source.draw(10, 10, 10, 10);
-    EXPECT_TRUE(colourNear(pixelAt(15, 15), green));
+    EXPECT_TRUE(colourNear(readPixel(15, 15), green));
     ofTexture copyDuringSwap = source;
     EXPECT_EQ(copyDuringSwap.getTextureData().textureID, standIn.getTextureData().textureID);
 
     data.textureID = ownId;
     source.draw(30, 10, 10, 10);
-    EXPECT_TRUE(colourNear(pixelAt(35, 15), red));
+    EXPECT_TRUE(colourNear(readPixel(35, 15), red));
 
     // The handle owns the texture it created, whatever the data says.
     const unsigned int standInId = standIn.getTextureData().textureID;
@@ -316,7 +316,7 @@ TEST_F(Texture, BadInputLeavesItUnallocatedOrUnchanged) {
     const unsigned char one[4] = {0, 255, 0, 255};
     loaded.loadData(one, 1, 1, 0x1234);
     loaded.draw(0, 0, 10, 10);
-    EXPECT_TRUE(colourNear(pixelAt(5, 5), red));
+    EXPECT_TRUE(colourNear(readPixel(5, 5), red));
     ofPixels back;
     EXPECT_FALSE(texture.readToPixels(back));
     // An unallocated texture binds and draws nothing, without GL errors.
@@ -333,7 +333,7 @@ TEST_F(Texture, BgraDataIsStoredAsRgba) {
     ASSERT_TRUE(texture.isAllocated());
     EXPECT_EQ(texture.getTextureData().glInternalFormat, GL_RGBA);
     texture.draw(0, 0, 10, 10);
-    EXPECT_TRUE(colourNear(pixelAt(5, 5), blue));
+    EXPECT_TRUE(colourNear(readPixel(5, 5), blue));
 }
 
 } // namespace

@@ -10,8 +10,8 @@ namespace {
 
 using gui_test::AppMouseListener;
 using gui_test::ValueListener;
-using gui_test::press;
-using gui_test::release;
+using gui_test::sendPress;
+using gui_test::sendRelease;
 
 using GuiGroup = velmora_test::GlWindowTest;
 
@@ -100,8 +100,8 @@ TEST_F(GuiGroup, EachClickReachesAControlOnceWhicheverPathsListen) {
         const float y = toggle.getPosition().y + 5.0f;
         for (int click = 1; click <= 2; ++click) {
             SCOPED_TRACE(click);
-            EXPECT_EQ(press(x, y), row.notificationsPerClick > 0);
-            EXPECT_EQ(release(x, y), row.notificationsPerClick > 0);
+            EXPECT_EQ(sendPress(x, y), row.notificationsPerClick > 0);
+            EXPECT_EQ(sendRelease(x, y), row.notificationsPerClick > 0);
             EXPECT_EQ(listener.calls, click * row.notificationsPerClick);
         }
         EXPECT_FALSE(toggle.getParameter().get()) << "two clicks flip it on and off again";
@@ -117,13 +117,13 @@ TEST_F(GuiGroup, PressOnTheHeaderIsTakenOnlyWhileTheGroupIsOnScreen) {
     group.add(&toggle);
     AppMouseListener app;
 
-    EXPECT_FALSE(press(30.0f, 25.0f)) << "a group never drawn takes nothing";
-    EXPECT_FALSE(release(30.0f, 25.0f));
+    EXPECT_FALSE(sendPress(30.0f, 25.0f)) << "a group never drawn takes nothing";
+    EXPECT_FALSE(sendRelease(30.0f, 25.0f));
     group.draw();
-    EXPECT_TRUE(press(30.0f, 25.0f));
-    EXPECT_TRUE(release(30.0f, 25.0f));
+    EXPECT_TRUE(sendPress(30.0f, 25.0f));
+    EXPECT_TRUE(sendRelease(30.0f, 25.0f));
     EXPECT_FALSE(toggle.getParameter().get()) << "the header is not a control";
-    EXPECT_FALSE(press(30.0f, 20.0f + group.getHeight() + 1.0f)) << "below the group";
+    EXPECT_FALSE(sendPress(30.0f, 20.0f + group.getHeight() + 1.0f)) << "below the group";
     EXPECT_EQ(app.presses, 2);
 }
 
@@ -149,10 +149,10 @@ TEST_F(GuiGroup, AControlsListenerMayDeleteTheGroupsControls) {
     }
     list.group.draw();
     const float y = list.group.getControl(1)->getPosition().y + 5.0f;
-    EXPECT_TRUE(press(30.0f, y));
+    EXPECT_TRUE(sendPress(30.0f, y));
     EXPECT_EQ(list.calls, 1);
     EXPECT_EQ(list.group.getNumControls(), 0u);
-    EXPECT_FALSE(release(30.0f, y));
+    EXPECT_FALSE(sendRelease(30.0f, y));
 }
 
 TEST_F(GuiGroup, DrawsTheHeaderWithTheControlsUnderIt) {

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the GUI tests: mouse events as the window delivers them, a
-// listener in the application's place, and a short scripted run of frames.
+// Helpers of the GUI tests: mouse events as the window delivers them (from
+// tests/support), a listener in the application's place, a short scripted run
+// of frames, and lit pixels as the toggles draw them.
 
 #include <chrono>
 #include <cstdint>
@@ -11,30 +12,17 @@
 #include <gtest/gtest.h>
 
 #include "GlTestWindow.h"
+#include "MouseEvents.h"
+#include "PixelProbe.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofExit.h"
 
 namespace gui_test {
 
-/// Sends a press at (x, y) through the platform's events, as the window does;
-/// returns whether a listener consumed it.
-inline bool press(float x, float y, int button = OF_MOUSE_BUTTON_LEFT) {
-    ofMouseEventArgs args(ofMouseEventArgs::Pressed, x, y, button);
-    return ofNotifyEvent(ofEvents().mousePressed, args);
-}
-
-/// Sends a release at (x, y); returns whether a listener consumed it.
-inline bool release(float x, float y, int button = OF_MOUSE_BUTTON_LEFT) {
-    ofMouseEventArgs args(ofMouseEventArgs::Released, x, y, button);
-    return ofNotifyEvent(ofEvents().mouseReleased, args);
-}
-
-/// Sends a drag to (x, y); returns whether a listener consumed it.
-inline bool drag(float x, float y, int button = OF_MOUSE_BUTTON_LEFT) {
-    ofMouseEventArgs args(ofMouseEventArgs::Dragged, x, y, button);
-    return ofNotifyEvent(ofEvents().mouseDragged, args);
-}
+using velmora_test::sendDrag;
+using velmora_test::sendPress;
+using velmora_test::sendRelease;
 
 /// Counts the mouse events that reach the application's priority.
 class AppMouseListener {
@@ -113,22 +101,10 @@ inline void runFrames(uint64_t frames, std::function<void(uint64_t)> update, std
 /// Whether a pixel is lit (bright grey or white).
 inline bool isLit(const glm::u8vec4& pixel) { return pixel.r > 180 && pixel.g > 180 && pixel.b > 180; }
 
-} // namespace gui_test
-
-namespace gui_test {
-
 /// The number of lit pixels of the back buffer in the window rectangle at
 /// (x, y) of `width` x `height` (origin top-left, y down).
 inline int countLitPixels(int x, int y, int width, int height) {
-    std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(x, ofGetHeight() - (y + height), width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    int lit = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        if (isLit(glm::u8vec4(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]))) ++lit;
-    }
-    return lit;
+    return velmora_test::PixelBlock(x, y, width, height).count(isLit);
 }
 
 } // namespace gui_test

@@ -14,8 +14,8 @@ namespace {
 
 using gui_test::AppMouseListener;
 using gui_test::ValueListener;
-using gui_test::press;
-using gui_test::release;
+using gui_test::sendPress;
+using gui_test::sendRelease;
 
 using Toggle = velmora_test::GlWindowTest;
 
@@ -52,7 +52,7 @@ TEST(ToggleClicks, NeverDrawnToggleIgnoresClicksAndPassesThemOn) {
     toggle.setup("never drawn", false);
     toggle.setPosition(10.0f, 10.0f);
     AppMouseListener app;
-    EXPECT_FALSE(press(15.0f, 15.0f));
+    EXPECT_FALSE(sendPress(15.0f, 15.0f));
     EXPECT_FALSE(toggle.getParameter().get());
     EXPECT_EQ(app.presses, 1);
 }
@@ -84,7 +84,7 @@ TEST_F(Toggle, PressInsideFlipsAndNotifiesPressOutsideDoesNot) {
         toggle.addListener(&listener, &ValueListener::onChanged);
         toggle.draw();
 
-        EXPECT_EQ(press(row.x, row.y), row.takes);
+        EXPECT_EQ(sendPress(row.x, row.y), row.takes);
         EXPECT_EQ(toggle.getParameter().get(), row.takes ? !row.initially : row.initially);
         EXPECT_EQ(listener.calls, row.takes ? 1 : 0);
         if (row.takes) {
@@ -99,7 +99,7 @@ TEST_F(Toggle, AnyButtonClicks) {
         ofxToggle toggle;
         toggle.setup("item", false);
         toggle.draw();
-        EXPECT_TRUE(press(5.0f, 5.0f, button));
+        EXPECT_TRUE(sendPress(5.0f, 5.0f, button));
         EXPECT_TRUE(toggle.getParameter().get());
     }
 }
@@ -111,16 +111,16 @@ TEST_F(Toggle, ATakenPressAndItsDragsAndReleaseNeverReachTheApp) {
     toggle.draw();
     AppMouseListener app;
 
-    EXPECT_TRUE(press(30.0f, 25.0f));
-    EXPECT_TRUE(gui_test::drag(400.0f, 400.0f)) << "a drag that left the box still belongs to the press";
-    EXPECT_TRUE(release(400.0f, 400.0f));
+    EXPECT_TRUE(sendPress(30.0f, 25.0f));
+    EXPECT_TRUE(gui_test::sendDrag(400.0f, 400.0f)) << "a drag that left the box still belongs to the press";
+    EXPECT_TRUE(sendRelease(400.0f, 400.0f));
     EXPECT_EQ(app.presses, 0);
     EXPECT_EQ(app.drags, 0);
     EXPECT_EQ(app.releases, 0);
 
-    EXPECT_FALSE(press(500.0f, 500.0f));
-    EXPECT_FALSE(gui_test::drag(30.0f, 25.0f)) << "a drag into the box after a press elsewhere is not the toggle's";
-    EXPECT_FALSE(release(30.0f, 25.0f));
+    EXPECT_FALSE(sendPress(500.0f, 500.0f));
+    EXPECT_FALSE(gui_test::sendDrag(30.0f, 25.0f)) << "a drag into the box after a press elsewhere is not the toggle's";
+    EXPECT_FALSE(sendRelease(30.0f, 25.0f));
     EXPECT_EQ(app.presses, 1);
     EXPECT_EQ(app.drags, 1);
     EXPECT_EQ(app.releases, 1);
@@ -157,15 +157,17 @@ TEST_F(Toggle, ReactsOnlyInTheFrameItWasDrawnAndTheNext) {
         [&](uint64_t frame) {
             for (size_t i = 0; i < rows.size(); ++i) {
                 // Frame 0's press comes after the draw, below.
-                if (frame != 0 && rows[i].pressFrame == frame) taken[i] = press(15.0f, toggles[i]->getPosition().y + 5.0f);
+                if (frame != 0 && rows[i].pressFrame == frame) {
+                    taken[i] = sendPress(15.0f, toggles[i]->getPosition().y + 5.0f);
+                }
             }
-            if (frame == 5) everyFrameTaken = press(305.0f, 15.0f);
+            if (frame == 5) everyFrameTaken = sendPress(305.0f, 15.0f);
         },
         [&](uint64_t frame) {
             if (frame == 0) {
                 for (auto& toggle : toggles) toggle->draw();
                 for (size_t i = 0; i < rows.size(); ++i) {
-                    if (rows[i].pressFrame == 0) taken[i] = press(15.0f, toggles[i]->getPosition().y + 5.0f);
+                    if (rows[i].pressFrame == 0) taken[i] = sendPress(15.0f, toggles[i]->getPosition().y + 5.0f);
                 }
             }
             everyFrame.draw();
@@ -192,7 +194,7 @@ TEST_F(Toggle, DestroyedToggleNoLongerListens) {
     EXPECT_EQ(ofEvents().mousePressed.size(), pressListeners);
     EXPECT_EQ(ofEvents().mouseReleased.size(), releaseListeners);
     AppMouseListener app;
-    EXPECT_FALSE(press(5.0f, 5.0f)) << "nothing takes a press where the toggle was";
+    EXPECT_FALSE(sendPress(5.0f, 5.0f)) << "nothing takes a press where the toggle was";
     EXPECT_EQ(app.presses, 1);
 }
 
@@ -215,11 +217,11 @@ TEST_F(Toggle, AListenerMayDeleteTheToggleItIsNotifiedBy) {
     listener.toggle->addListener(&listener, &DeletingListener::onChanged);
     listener.toggle->draw();
     AppMouseListener app;
-    EXPECT_TRUE(press(5.0f, 5.0f));
+    EXPECT_TRUE(sendPress(5.0f, 5.0f));
     EXPECT_EQ(listener.calls, 1);
     EXPECT_EQ(listener.toggle, nullptr);
     EXPECT_EQ(app.presses, 0);
-    EXPECT_FALSE(release(5.0f, 5.0f)) << "the deleted toggle holds no press";
+    EXPECT_FALSE(sendRelease(5.0f, 5.0f)) << "the deleted toggle holds no press";
     EXPECT_EQ(app.releases, 1);
 }
 

@@ -11,7 +11,7 @@
 #include <future>
 
 #include "GlTestWindow.h"
-#include "TestMedia.h"
+#include "MediaTestFiles.h"
 #include "ofImage.h"
 
 using media_test::PngPicture;

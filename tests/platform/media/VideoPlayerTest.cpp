@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "GlTestWindow.h"
-#include "TestMedia.h"
+#include "MediaTestFiles.h"
 #include "ofPixels.h"
 #include "ofVideoPlayer.h"
 

@@ -1,18 +1,18 @@
 // Loading and saving XML settings in a data folder of its own: round trips,
 // refused files that leave the document alone, failed saves that leave the
 // previous file alone.
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "FileContents.h"
+#include "FileSizeLimit.h"
+#include "TemporaryFolder.h"
 #include "ofFilePath.h"
 #include "ofxXmlSettings.h"
 
@@ -20,39 +20,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using velmora_test::readFile;
+using velmora_test::writeFile;
+
 std::string printed(const ofxXmlSettings& xml) {
     std::string text;
     xml.copyXmlToString(text);
     return text;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 long countEntries(const fs::path& folder) {
     return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
-}
-
-void writeFile(const fs::path& path, const std::string& contents) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
 }
 
 class ofxXmlSettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmora-xml-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        previousRoot = ofGetDataPathRoot();
-        ofSetDataPathRoot(folder.string() + "/");
-    }
-    void TearDown() override {
-        ofSetDataPathRoot(previousRoot);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        ASSERT_TRUE(data.ok()) << "cannot make a temporary data folder";
+        folder = fs::path(data.path()).parent_path(); // without the trailing "/"
     }
 
     // A document large enough that a write limit of a few bytes cuts it.
@@ -71,8 +56,8 @@ protected:
         xml.addTag("surfaces");
     }
 
+    velmora_test::TemporaryDataFolder data;
     fs::path folder;
-    std::string previousRoot;
 };
 
 } // namespace
@@ -161,15 +146,12 @@ TEST_F(ofxXmlSettingsFile, SaveWhoseWriteFailsKeepsTheOldFileByteForByte) {
     ofxXmlSettings xml;
     buildProject(xml);
     ASSERT_GT(printed(xml).size(), 200u);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool saveResult = xml.save("project.xml");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saveResult = true;
+    {
+        const velmora_test::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.isActive());
+        saveResult = xml.save("project.xml");
+    }
 
     EXPECT_FALSE(saveResult);
     EXPECT_EQ(readFile(folder / "project.xml"), old);
