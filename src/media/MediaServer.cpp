@@ -146,41 +146,46 @@ BaseSource* MediaServer::loadMedia(const std::string& path, int type) {
     std::exit(1);
 }
 
-BaseSource* MediaServer::loadImage(const std::string& path) {
-    std::string key = path;
-    auto held = loadedSources.find(key);
-    if (held != loadedSources.end()) {
-        BaseSource* source = held->second;
-        source->referenceCount++;
-        ofLogNotice(moduleName) << "Current reference count for " << key << " = " << source->referenceCount;
-        ofLogNotice(moduleName) << "Image " << key << " already loaded";
-        ofNotifyEvent(imageLoadedEvent, key, this);
-        return source;
-    }
+namespace {
+
+BaseSource* createImageSource(const std::string& path) {
     auto* source = new ImageSource();
-    source->loadImage(key);
-    loadedSources[key] = source;
-    ofLogNotice(moduleName) << "Initialized reference count of " << key << " to " << source->referenceCount;
-    ofNotifyEvent(imageLoadedEvent, key, this);
+    source->loadImage(path);
     return source;
 }
 
+BaseSource* createVideoSource(const std::string& path) {
+    auto* source = new VideoSource();
+    source->loadVideo(path);
+    return source;
+}
+
+} // namespace
+
+BaseSource* MediaServer::loadImage(const std::string& path) {
+    return loadFile(path, "Image", imageLoadedEvent, &createImageSource);
+}
+
 BaseSource* MediaServer::loadVideo(const std::string& path) {
+    return loadFile(path, "Video", videoLoadedEvent, &createVideoSource);
+}
+
+BaseSource* MediaServer::loadFile(const std::string& path, const char* kind, ofEvent<std::string>& loaded,
+                                  BaseSource* (*create)(const std::string& path)) {
     std::string key = path;
     auto held = loadedSources.find(key);
     if (held != loadedSources.end()) {
         BaseSource* source = held->second;
         source->referenceCount++;
         ofLogNotice(moduleName) << "Current reference count for " << key << " = " << source->referenceCount;
-        ofLogNotice(moduleName) << "Video " << key << " already loaded";
-        ofNotifyEvent(videoLoadedEvent, key, this);
+        ofLogNotice(moduleName) << kind << " " << key << " already loaded";
+        ofNotifyEvent(loaded, key, this);
         return source;
     }
-    auto* source = new VideoSource();
-    source->loadVideo(key);
+    BaseSource* source = create(key);
     loadedSources[key] = source;
     ofLogNotice(moduleName) << "Initialized reference count of " << key << " to " << source->referenceCount;
-    ofNotifyEvent(videoLoadedEvent, key, this);
+    ofNotifyEvent(loaded, key, this);
     return source;
 }
 

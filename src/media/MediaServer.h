@@ -168,6 +168,11 @@ public:
     BaseSource* getSourceByPath(const std::string& path);
 
 private:
+    /// The shared load of a media file: a lookup raising the count when the
+    /// path is held, otherwise `create` makes and loads the source. `kind`
+    /// ("Image", "Video") words the log line; `loaded` is notified either way.
+    BaseSource* loadFile(const std::string& path, const char* kind, ofEvent<std::string>& loaded,
+                         BaseSource* (*create)(const std::string& path));
     bool isRegistered(const BaseSource* source) const;
 
     DirectoryWatcher videoWatcher;
