@@ -76,18 +76,6 @@ fs::file_status folderStatus(const std::string& folder) {
     return fs::status(path, error);
 }
 
-const char* skippedKind(fs::file_type type) {
-    switch (type) {
-    case fs::file_type::directory: return "a folder";
-    case fs::file_type::fifo: return "a FIFO";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::character: return "a character device";
-    case fs::file_type::not_found: return "a broken link";
-    default: return "not a regular file";
-    }
-}
-
 } // namespace
 
 ofDirectory::ofDirectory() = default;
@@ -161,7 +149,7 @@ std::size_t ofDirectory::listDir() {
         // Without a filter, subfolders are ordinary company; only say so when a
         // name promised a file of a wanted kind.
         if (extensions.empty() && fs::is_directory(entryStatus)) continue;
-        ofLogWarning(module) << "skipping " << absolutePath << name << ": " << skippedKind(entryStatus.type());
+        ofLogWarning(module) << "skipping " << absolutePath << name << ": " << of::priv::fileKindName(entryStatus.type());
     }
     if (error) ofLogError(module) << "listing " << absolutePath << " stopped early: " << error.message();
     return names.size();

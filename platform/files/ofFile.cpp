@@ -20,19 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kindName(fs::file_type type) {
-    switch (type) {
-    case fs::file_type::directory: return "a folder";
-    case fs::file_type::fifo: return "a FIFO";
-    case fs::file_type::socket: return "a socket";
-    case fs::file_type::block: return "a block device";
-    case fs::file_type::character: return "a character device";
-    case fs::file_type::symlink: return "a link";
-    case fs::file_type::regular: return "a regular file";
-    default: return "not a regular file";
-    }
-}
-
 fs::file_status statusOf(const std::string& path) {
     std::error_code error;
     return fs::status(path, error);
@@ -101,7 +88,7 @@ bool ofFile::open(const std::string& path, Mode openMode, bool binary) {
     const fs::file_status status = statusOf(absolutePath);
     const bool present = fs::exists(status);
     if (present && !fs::is_regular_file(status)) {
-        ofLogError("ofFile::open") << "cannot open " << absolutePath << ": it is " << kindName(status.type());
+        ofLogError("ofFile::open") << "cannot open " << absolutePath << ": it is " << of::priv::fileKindName(status.type());
         return false;
     }
     if (!present && mode == ReadOnly) {
@@ -145,7 +132,7 @@ std::string ofFile::readToString() const {
     const fs::file_status status = statusOf(absolutePath);
     if (!fs::is_regular_file(status)) {
         ofLogError("ofFile::readToString") << "cannot read " << absolutePath << ": "
-                                           << (fs::exists(status) ? kindName(status.type()) : "no such file");
+                                           << (fs::exists(status) ? of::priv::fileKindName(status.type()) : "no such file");
         return std::string();
     }
     std::ifstream input(absolutePath, std::ios_base::in | std::ios_base::binary);
@@ -183,7 +170,7 @@ bool ofFile::copyTo(const std::string& destination, bool bRelativeToData, bool o
     const fs::file_status sourceStatus = statusOf(absolutePath);
     if (!fs::is_regular_file(sourceStatus)) {
         ofLogError(module) << "cannot copy " << absolutePath << ": it is "
-                           << (fs::exists(sourceStatus) ? kindName(sourceStatus.type()) : "missing");
+                           << (fs::exists(sourceStatus) ? of::priv::fileKindName(sourceStatus.type()) : "missing");
         return false;
     }
 

@@ -111,3 +111,18 @@ std::string ofToDataPath(const std::string& path, bool makeAbsolute) {
     result = withoutTrailingSlashes(result);
     return trailingSlash ? withTrailingSlash(result) : result;
 }
+
+const char* of::priv::fileKindName(std::filesystem::file_type type) {
+    using std::filesystem::file_type;
+    switch (type) {
+    case file_type::directory: return "a folder";
+    case file_type::fifo: return "a FIFO";
+    case file_type::socket: return "a socket";
+    case file_type::block: return "a block device";
+    case file_type::character: return "a character device";
+    case file_type::symlink: return "a link";
+    case file_type::regular: return "a regular file";
+    case file_type::not_found: return "a broken link";
+    default: return "not a regular file";
+    }
+}

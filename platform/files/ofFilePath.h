@@ -25,3 +25,12 @@ std::string ofToDataPath(const std::string& path, bool makeAbsolute = false);
 void ofSetDataPathRoot(const std::string& root);
 /// The data folder as an absolute, lexically normal path, ending in "/". Any thread.
 std::string ofGetDataPathRoot();
+
+namespace of {
+namespace priv {
+/// Words for a kind of file in log lines: "a folder", "a FIFO", "a socket",
+/// "a block device", "a character device", "a link", "a regular file",
+/// "a broken link" (not found behind a link), otherwise "not a regular file".
+const char* fileKindName(std::filesystem::file_type type);
+} // namespace priv
+} // namespace of
