@@ -4,7 +4,6 @@
 // and the source operations' choice of a media file by part of its name.
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -25,7 +24,6 @@
 #include "sources/VideoSource.h"
 #include "surfaces/BaseSurface.h"
 #include "surfaces/GridWarpSurface.h"
-#include "surfaces/QuadSurface.h"
 #include "surfaces/SurfaceManager.h"
 #include "surfaces/SurfaceType.h"
 
@@ -37,7 +35,6 @@ using ofx::velmora::GridWarpSurface;
 using ofx::velmora::Gui;
 using ofx::velmora::PresentationMode;
 using ofx::velmora::ProjectionMappingMode;
-using ofx::velmora::QuadSurface;
 using ofx::velmora::SourceSelectionMode;
 using ofx::velmora::SourceType;
 using ofx::velmora::SurfaceManager;
@@ -45,17 +42,9 @@ using ofx::velmora::SurfaceType;
 using ofx::velmora::TextureMappingMode;
 using ofx::velmora::Vec2;
 using ofx::velmora::Vec3;
+using velmora_test::number;
+using velmora_test::quietly;
 using ofx::velmora::VideoSource;
-
-/// Rounds to hundredths, without a negative zero, so that float noise does
-/// not tell two equal compositions apart.
-std::string number(float value) {
-    float rounded = std::round(value * 100.0f) / 100.0f;
-    if (rounded == 0.0f) rounded = 0.0f;
-    std::ostringstream out;
-    out << rounded;
-    return out.str();
-}
 
 /// Everything an editing operation may change, as text: the preset and the
 /// selection, then per surface its kind, scale, perspective or grid size,
@@ -66,16 +55,7 @@ std::string describe(SurfaceManager& surfaces) {
         << " vertex " << surfaces.getSelectedVertexIndex() << "\n";
     for (int i = 0; i < surfaces.size(); ++i) {
         BaseSurface* s = surfaces.getSurface(i);
-        out << i << ": kind " << s->getType() << " scale " << number(s->getScale());
-        if (s->getType() == SurfaceType::Quad) {
-            out << " perspective " << static_cast<QuadSurface*>(s)->getPerspectiveWarping();
-        }
-        if (s->getType() == SurfaceType::GridWarp) {
-            auto* grid = static_cast<GridWarpSurface*>(s);
-            out << " grid " << grid->getGridCols() << "x" << grid->getGridRows();
-        }
-        out << " source '" << s->getSource()->getPath() << "'";
-        for (const Vec3& v : s->getVertices()) out << " (" << number(v.x) << "," << number(v.y) << ")";
+        out << i << ": " << velmora_test::describeSurface(*s);
         out << " tex";
         for (const Vec2& t : s->getTexCoords()) out << " (" << number(t.x) << "," << number(t.y) << ")";
         out << "\n";
@@ -138,7 +118,6 @@ protected:
         output.err = testing::internal::GetCapturedStderr();
         return output;
     }
-    void quietly(const std::function<void()>& action) { capture(action); }
 
     /// Adds a surface through the application (so it is selected) and returns it.
     BaseSurface* add(SurfaceType type) {
@@ -153,25 +132,6 @@ protected:
     }
     void select(BaseSurface* surface) {
         quietly([&] { surfaces->selectSurface(surface); });
-    }
-
-    /// Undoes the most recent command and returns the module its undo logged
-    /// under ("nothing" when the stack was empty).
-    std::string undoneCommand() {
-        const Output output = capture([&] { app->undo(); });
-        std::istringstream lines(output.out);
-        const std::string prefix = "[notice ] ";
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind(prefix, 0) != 0) continue;
-            const std::string rest = line.substr(prefix.size());
-            const auto colon = rest.find(": ");
-            if (colon == std::string::npos) continue;
-            const std::string module = rest.substr(0, colon);
-            const std::string message = rest.substr(colon + 2);
-            if (module == "CmdManager" && message == "Nothing to undo") return "nothing";
-            if (module != "CmdManager" && message == "undo") return module;
-        }
-        return "no undo line in: " + output.out;
     }
 
     /// Runs each row's operation and checks that it logged nothing and changed

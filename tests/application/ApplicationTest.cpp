@@ -31,7 +31,7 @@ using ofx::velmora::ProjectionMappingMode;
 using ofx::velmora::SurfaceType;
 using ofx::velmora::TextureMappingMode;
 using velmora_test::ApplicationInWindow;
-using velmora_test::countOf;
+using velmora_test::occurrences;
 using velmora_test::SpyMode;
 
 const char* const savingLine = "[notice ] Application::saveProject: Saving project...";
@@ -188,7 +188,7 @@ TEST_F(ApplicationSetup, SaveGoesToTheProjectLoadedLast) {
     app->saveProject();
     const std::string out = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(countOf(out, savingLine), 1) << out;
+    EXPECT_EQ(occurrences(out, savingLine), 1) << out;
     EXPECT_NE(velmora_test::readFile(data.path() + "other.xml").find("<surface type=\"0\">"), std::string::npos);
     EXPECT_EQ(velmora_test::readFile(data.path() + "ofxvelmora.xml"), defaultBefore);
 }
@@ -211,7 +211,7 @@ protected:
             ofSetElapsedTimeOverride(t);
             app->update();
         }
-        return countOf(testing::internal::GetCapturedStdout(), savingLine);
+        return occurrences(testing::internal::GetCapturedStdout(), savingLine);
     }
 };
 
@@ -261,7 +261,7 @@ TEST_F(ApplicationAutosave, ManualSaveDoesNotDelayTheAutosave) {
     ofSetElapsedTimeOverride(50.0f);
     testing::internal::CaptureStdout();
     velmora_test::typeText(*app, "s");
-    EXPECT_EQ(countOf(testing::internal::GetCapturedStdout(), savingLine), 1);
+    EXPECT_EQ(occurrences(testing::internal::GetCapturedStdout(), savingLine), 1);
     EXPECT_EQ(savesWhileUpdatingAt({55.0f, 60.5f}), 1);
 }
 

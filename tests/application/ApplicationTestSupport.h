@@ -1,9 +1,11 @@
 #pragma once
 // What the application, key binding, mode and facade tests share: a mode that
 // records what reaches it, a data folder of their own with no boot or USB
-// media, log capture and key and mouse records.
+// media, log capture, key and mouse records, and the quiet key, mouse, frame
+// and undo steps of the mode tests.
 
-#include <fstream>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,10 +17,19 @@
 #include "ofMouseEventArgs.h"
 #include "ofTime.h"
 
+#include "CaptureOutput.h"
+#include "FileContents.h"
 #include "GlTestWindow.h"
+#include "LogLines.h"
+#include "MouseEvents.h"
 #include "TestMedia.h"
 #include "application/Application.h"
 #include "application/ApplicationBaseMode.h"
+#include "sources/BaseSource.h"
+#include "surfaces/BaseSurface.h"
+#include "surfaces/GridWarpSurface.h"
+#include "surfaces/QuadSurface.h"
+#include "surfaces/SurfaceType.h"
 
 namespace velmora_test {
 
@@ -87,27 +98,6 @@ inline void typeText(ofx::velmora::Application& app, const std::string& text) {
     typeKeys(app, keys);
 }
 
-inline int countOf(const std::string& text, const std::string& needle) {
-    int count = 0;
-    for (std::string::size_type at = text.find(needle); at != std::string::npos;
-         at = text.find(needle, at + needle.size())) {
-        ++count;
-    }
-    return count;
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 /// Whether any pixel of the rectangle (window pixels, inclusive) is not black.
 inline bool anyLit(int x0, int y0, int x1, int y1) {
     for (int y = y0; y <= y1; ++y) {
@@ -122,6 +112,56 @@ inline bool anyLit(int x0, int y0, int x1, int y1) {
 /// The line the log prints for a notice under `module`.
 inline std::string notice(const std::string& module, const std::string& message) {
     return "[notice ] " + module + ": " + message;
+}
+
+/// Rounds to hundredths, without a negative zero, so that float noise (from a
+/// scale and its inverse, say) does not tell two equal compositions apart.
+inline std::string number(float value) {
+    float rounded = std::round(value * 100.0f) / 100.0f;
+    if (rounded == 0.0f) rounded = 0.0f;
+    std::ostringstream out;
+    out << rounded;
+    return out.str();
+}
+
+/// What an editing command may change in one surface, as text: its kind,
+/// scale, perspective or grid size, source and vertices.
+inline std::string describeSurface(ofx::velmora::BaseSurface& surface) {
+    using ofx::velmora::SurfaceType;
+    std::ostringstream out;
+    out << "kind " << surface.getType() << " scale " << number(surface.getScale());
+    if (surface.getType() == SurfaceType::Quad) {
+        out << " perspective " << static_cast<ofx::velmora::QuadSurface&>(surface).getPerspectiveWarping();
+    }
+    if (surface.getType() == SurfaceType::GridWarp) {
+        auto& grid = static_cast<ofx::velmora::GridWarpSurface&>(surface);
+        out << " grid " << grid.getGridCols() << "x" << grid.getGridRows();
+    }
+    out << " source '" << surface.getSource()->getPath() << "'";
+    for (const ofx::velmora::Vec3& v : surface.getVertices()) out << " (" << number(v.x) << "," << number(v.y) << ")";
+    return out.str();
+}
+
+/// Runs `action` with its log lines kept out of the test's output; an
+/// exception still ends the capture before it passes on.
+inline void quietly(const std::function<void()>& action) { captureStdoutDroppingStderr(action); }
+
+/// The module whose undo the log lines `printed` tell of: "nothing" when the
+/// command manager had nothing to undo.
+inline std::string undoneCommandIn(const std::string& printed) {
+    std::istringstream lines(printed);
+    const std::string prefix = "[notice ] ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        const std::string rest = line.substr(prefix.size());
+        const auto colon = rest.find(": ");
+        if (colon == std::string::npos) continue;
+        const std::string module = rest.substr(0, colon);
+        const std::string message = rest.substr(colon + 2);
+        if (module == "CmdManager" && message == "Nothing to undo") return "nothing";
+        if (module != "CmdManager" && message == "undo") return module;
+    }
+    return "no undo line in: " + printed;
 }
 
 /// A GL window, a data folder of the test's own and an application built in
@@ -162,6 +202,34 @@ protected:
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         app->draw();
+    }
+
+    // Keys, mouse records and frames sent to the application, each with its
+    // log lines kept out of the test's output.
+    void key(int code) {
+        ofKeyEventArgs args = keyRecord(code);
+        quietly([&] { app->onKeyPressed(args); });
+    }
+    void press(float x, float y) {
+        ofMouseEventArgs args = pressAt(x, y);
+        quietly([&] { app->onMousePressed(args); });
+    }
+    void drag(float x, float y) {
+        ofMouseEventArgs args = dragTo(x, y);
+        quietly([&] { app->onMouseDragged(args); });
+    }
+    void release(float x, float y) {
+        ofMouseEventArgs args = releaseAt(x, y);
+        quietly([&] { app->onMouseReleased(args); });
+    }
+    void quietFrame() {
+        quietly([&] { frame(); });
+    }
+
+    /// Undoes the most recent command and returns the module its undo logged
+    /// under ("nothing" when the stack was empty).
+    std::string undoneCommand() {
+        return undoneCommandIn(captureStdoutDroppingStderr([&] { app->undo(); }));
     }
 
     TemporaryDataFolder data;

@@ -28,7 +28,7 @@ using ofx::velmora::GuiBackgroundEvent;
 using ofx::velmora::GuiEvent;
 using ofx::velmora::Mode;
 using ofx::velmora::SurfaceType;
-using velmora_test::countOf;
+using velmora_test::occurrences;
 using velmora_test::notice;
 
 /// Listens to one of the hub's events while it lives.
@@ -208,7 +208,7 @@ TEST_F(Facade, SelectVertexIsTwoUndoSteps) {
 
 TEST_F(Facade, KeysAndShiftReachTheApplication) {
     const std::string out = quietly([&] { facade->keyPressed('s'); });
-    EXPECT_EQ(countOf(out, notice("Application::saveProject", "Saving project...")), 1);
+    EXPECT_EQ(occurrences(out, notice("Application::saveProject", "Saving project...")), 1);
 
     facade->keyPressed(OF_KEY_SHIFT);
     EXPECT_FALSE(facade->toggleShift());

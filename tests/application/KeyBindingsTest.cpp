@@ -27,7 +27,7 @@ using ofx::velmora::ProjectionMappingMode;
 using ofx::velmora::SourceSelectionMode;
 using ofx::velmora::SurfaceType;
 using ofx::velmora::TextureMappingMode;
-using velmora_test::countOf;
+using velmora_test::occurrences;
 using velmora_test::notice;
 using velmora_test::SpyMode;
 using velmora_test::typeKeys;
@@ -96,7 +96,7 @@ TEST_F(KeyBindings, RebootAndShutdownWordsOnlyLogTheirNotice) {
         SCOPED_TRACE(row.word);
         spy.keys.clear();
         const std::string out = printed([&] { typeText(*app, row.word); });
-        EXPECT_EQ(countOf(out, notice(row.module, embeddedOnly)), 1) << out;
+        EXPECT_EQ(occurrences(out, notice(row.module, embeddedOnly)), 1) << out;
         EXPECT_EQ(spy.keys, row.keysForTheMode);
         // Other keys push the word out of the buffer before the next row.
         typeText(*app, "aaa");
@@ -105,16 +105,16 @@ TEST_F(KeyBindings, RebootAndShutdownWordsOnlyLogTheirNotice) {
 
 TEST_F(KeyBindings, MatchedWordStaysInTheBufferUntilPushedOut) {
     std::string out = printed([&] { typeText(*app, "rbt"); });
-    EXPECT_EQ(countOf(out, embeddedOnly), 1);
+    EXPECT_EQ(occurrences(out, embeddedOnly), 1);
 
     // The buffer now holds b, t, t: no word, and the 't' goes to the mode.
     spy.keys.clear();
     out = printed([&] { typeText(*app, "t"); });
-    EXPECT_EQ(countOf(out, embeddedOnly), 0);
+    EXPECT_EQ(occurrences(out, embeddedOnly), 0);
     EXPECT_EQ(spy.keys, std::vector<int>({'t'}));
 
     out = printed([&] { typeText(*app, "rbt"); });
-    EXPECT_EQ(countOf(out, embeddedOnly), 1);
+    EXPECT_EQ(occurrences(out, embeddedOnly), 1);
 }
 
 TEST_F(KeyBindings, AnyKeyBetweenTheLettersBreaksTheWord) {
@@ -134,7 +134,7 @@ TEST_F(KeyBindings, AnyKeyBetweenTheLettersBreaksTheWord) {
         SCOPED_TRACE(row.name);
         spy.keys.clear();
         const std::string out = printed([&] { typeKeys(*app, row.keys); });
-        EXPECT_EQ(countOf(out, embeddedOnly), 0) << out;
+        EXPECT_EQ(occurrences(out, embeddedOnly), 0) << out;
         EXPECT_EQ(spy.keys, row.keysForTheMode);
         ofKeyEventArgs shiftUp = velmora_test::keyRecord(OF_KEY_SHIFT);
         app->onKeyReleased(shiftUp);
@@ -185,7 +185,7 @@ TEST_F(KeyBindings, ModeKeysAndUndoWorkTheSameInEveryMode) {
 
 TEST_F(KeyBindings, SaveAndPresetKeys) {
     std::string out = printed([&] { typeText(*app, "s"); });
-    EXPECT_EQ(countOf(out, notice("Application::saveProject", "Saving project...")), 1);
+    EXPECT_EQ(occurrences(out, notice("Application::saveProject", "Saving project...")), 1);
 
     // One preset: 'f' does nothing, and 'F' with nothing selected neither.
     out = printed([&] {

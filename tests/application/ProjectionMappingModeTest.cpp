@@ -3,7 +3,6 @@
 // surfaces, background, scale handle) routed through the Gui hub, and what
 // the mode draws.
 
-#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -39,16 +38,7 @@ using ofx::velmora::QuadSurface;
 using ofx::velmora::SurfaceManager;
 using ofx::velmora::SurfaceType;
 using ofx::velmora::Vec3;
-
-/// Rounds to hundredths, without a negative zero, so that float noise from a
-/// scale and its inverse does not tell two equal compositions apart.
-std::string number(float value) {
-    float rounded = std::round(value * 100.0f) / 100.0f;
-    if (rounded == 0.0f) rounded = 0.0f;
-    std::ostringstream out;
-    out << rounded;
-    return out.str();
-}
+using velmora_test::quietly;
 
 /// Everything an editing command may change, as text: the selection, then per
 /// surface of the active preset its kind, scale, perspective or grid size,
@@ -58,18 +48,7 @@ std::string describe(SurfaceManager& surfaces) {
     out << "selected " << surfaces.getSelectedSurfaceIndex() << " vertex " << surfaces.getSelectedVertexIndex()
         << "\n";
     for (int i = 0; i < surfaces.size(); ++i) {
-        BaseSurface* s = surfaces.getSurface(i);
-        out << i << ": kind " << s->getType() << " scale " << number(s->getScale());
-        if (s->getType() == SurfaceType::Quad) {
-            out << " perspective " << static_cast<QuadSurface*>(s)->getPerspectiveWarping();
-        }
-        if (s->getType() == SurfaceType::GridWarp) {
-            auto* grid = static_cast<GridWarpSurface*>(s);
-            out << " grid " << grid->getGridCols() << "x" << grid->getGridRows();
-        }
-        out << " source '" << s->getSource()->getPath() << "'";
-        for (const Vec3& v : s->getVertices()) out << " (" << number(v.x) << "," << number(v.y) << ")";
-        out << "\n";
+        out << i << ": " << velmora_test::describeSurface(*surfaces.getSurface(i)) << "\n";
     }
     return out.str();
 }
@@ -127,22 +106,6 @@ protected:
         velmora_test::ApplicationInWindow::TearDown();
     }
 
-    /// Runs `action` with its log lines kept out of the test's output; an
-    /// exception still ends the capture before it passes on.
-    void quietly(const std::function<void()>& action) {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        try {
-            action();
-        } catch (...) {
-            testing::internal::GetCapturedStdout();
-            testing::internal::GetCapturedStderr();
-            throw;
-        }
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-    }
-
     /// Adds a quad through the application (selected, as every new surface)
     /// and gives it the rectangle's corners.
     BaseSurface* addQuad(float x, float y, float width, float height) {
@@ -150,50 +113,6 @@ protected:
         BaseSurface* quad = surfaces->getSurface(surfaces->size() - 1);
         quad->setVertices(rectangle(x, y, width, height));
         return quad;
-    }
-
-    void key(int code) {
-        ofKeyEventArgs args = velmora_test::keyRecord(code);
-        quietly([&] { app->onKeyPressed(args); });
-    }
-    void press(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Pressed, x, y);
-        quietly([&] { app->onMousePressed(args); });
-    }
-    void drag(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Dragged, x, y);
-        quietly([&] { app->onMouseDragged(args); });
-    }
-    void release(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Released, x, y);
-        quietly([&] { app->onMouseReleased(args); });
-    }
-    /// A frame with its log lines kept out of the output.
-    void quietFrame() {
-        quietly([&] { frame(); });
-    }
-
-    /// Undoes the most recent command and returns the module its undo logged
-    /// under ("nothing" when the stack was empty).
-    std::string undoneCommand() {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        app->undo();
-        const std::string out = testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-        std::istringstream lines(out);
-        const std::string prefix = "[notice ] ";
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind(prefix, 0) != 0) continue;
-            const std::string rest = line.substr(prefix.size());
-            const auto colon = rest.find(": ");
-            if (colon == std::string::npos) continue;
-            const std::string module = rest.substr(0, colon);
-            const std::string message = rest.substr(colon + 2);
-            if (module == "CmdManager" && message == "Nothing to undo") return "nothing";
-            if (module != "CmdManager" && message == "undo") return module;
-        }
-        return "no undo line in: " + out;
     }
 
     /// Selects `target` (without a command) and runs a frame, so that the

@@ -6,15 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ofGL.h"
-#include "ofKeyEventArgs.h"
-#include "ofMouseEventArgs.h"
 #include "ofTexture.h"
 #include "ofVec3f.h"
 
@@ -44,6 +41,7 @@ using ofx::velmora::TextureEditorWidget;
 using ofx::velmora::TextureMappingMode;
 using ofx::velmora::Vec2;
 using ofx::velmora::Vec3;
+using velmora_test::quietly;
 
 // The test texture: 256 x 128, its left half red, its right half green, so
 // that texture pixels and coordinates are exact binary fractions.
@@ -145,64 +143,8 @@ protected:
         return surface;
     }
 
-    void quietly(const std::function<void()>& action) {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        try {
-            action();
-        } catch (...) {
-            testing::internal::GetCapturedStdout();
-            testing::internal::GetCapturedStderr();
-            throw;
-        }
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-    }
-
-    void key(int code) {
-        ofKeyEventArgs args = velmora_test::keyRecord(code);
-        quietly([&] { app->onKeyPressed(args); });
-    }
-    void press(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Pressed, x, y);
-        quietly([&] { app->onMousePressed(args); });
-    }
-    void drag(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Dragged, x, y);
-        quietly([&] { app->onMouseDragged(args); });
-    }
-    void release(float x, float y) {
-        ofMouseEventArgs args(ofMouseEventArgs::Released, x, y);
-        quietly([&] { app->onMouseReleased(args); });
-    }
-    void quietFrame() {
-        quietly([&] { frame(); });
-    }
     void undo() {
         quietly([&] { app->undo(); });
-    }
-
-    /// Undoes the most recent command and returns the module its undo logged
-    /// under ("nothing" when the stack was empty).
-    std::string undoneCommand() {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        app->undo();
-        const std::string out = testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-        std::istringstream lines(out);
-        const std::string prefix = "[notice ] ";
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind(prefix, 0) != 0) continue;
-            const std::string rest = line.substr(prefix.size());
-            const auto colon = rest.find(": ");
-            if (colon == std::string::npos) continue;
-            const std::string module = rest.substr(0, colon);
-            const std::string message = rest.substr(colon + 2);
-            if (module == "CmdManager" && message == "Nothing to undo") return "nothing";
-            if (module != "CmdManager" && message == "undo") return module;
-        }
-        return "no undo line in: " + out;
     }
 
     std::vector<int> selectedJoints() {
