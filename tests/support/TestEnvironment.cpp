@@ -12,9 +12,14 @@ namespace {
 // - LP_NUM_THREADS=0 lets llvmpipe render on the calling thread: its worker
 //   threads, one per core, would otherwise multiply under parallel test runs,
 //   and LeakSanitizer's exit-time scan can fault on them while they wind down.
+// - MESA_SHADER_CACHE_DISABLE=true keeps Mesa from starting the thread that
+//   writes its shader cache to disk. Mesa ends that thread only in an atexit
+//   handler, just before LeakSanitizer's scan, which can fault on it likewise
+//   (see TestMain.cpp); tests gain nothing from the cache anyway.
 const bool environmentSet = [] {
     setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
     setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     return true;
 }();
 
