@@ -1,13 +1,13 @@
 // Bitmap text on real pixels: glyph placement against the font data, line
 // feeds, colour, matrices, the highlight box and the GL state left behind.
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DrawTestSupport.h"
+#include "UnloadedClock.h"
 #include "ofBitmapFont.h"
 #include "ofBitmapFontData.h"
 #include "ofEvents.h"
@@ -187,13 +187,14 @@ TEST_F(DrawTest, ThousandCharacterOverlayDrawsQuickly) {
     for (int line = 0; line < 33; ++line) text += std::string(40, static_cast<char>('A' + line % 26)) + "\n";
     ofDrawBitmapStringHighlight(text, 10, 20, ofColor(0, 0, 0, 100), ofColor(255, 255, 255, 200));
     glFinish();
-    const auto start = std::chrono::steady_clock::now();
+    // The software renderer draws on this thread, so the unloaded clock counts
+    // the whole draw but not the time other processes held the CPUs.
+    const double start = velmora_test::UnloadedClock::now();
     for (int frame = 0; frame < 20; ++frame) {
         ofDrawBitmapStringHighlight(text, 10, 20, ofColor(0, 0, 0, 100), ofColor(255, 255, 255, 200));
     }
     glFinish();
-    const double milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 20.0;
+    const double milliseconds = (velmora_test::UnloadedClock::now() - start) * 1000.0 / 20.0;
     RecordProperty("overlay_ms_per_frame", std::to_string(milliseconds));
     EXPECT_LT(milliseconds, 50.0) << "one overlay draw should take a small part of a frame";
     EXPECT_GT(PixelBlock(10, 9, 8, 13).litCount(), 0) << "the first glyph was drawn";

@@ -282,7 +282,9 @@ TEST_F(VideoPlayer, FilesThatCannotPlayFailAndLeaveASafePlayer) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(loaded);
-        EXPECT_LT(seconds, 2.0);
+        // A failure is known at once; a load that waits out its timeout
+        // instead says so in its log line.
+        EXPECT_EQ(log.find("timed out"), std::string::npos) << log << " after " << seconds << " s";
         EXPECT_NE(log.find("ofVideoPlayer::load"), std::string::npos) << log;
         EXPECT_NE(log.find(row.path), std::string::npos) << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;

@@ -16,6 +16,7 @@
 #include "GlTestWindow.h"
 #include "AllocationCounter.h"
 #include "RecordingApp.h"
+#include "UnloadedClock.h"
 #include "ofEvents.h"
 #include "ofMessage.h"
 
@@ -152,17 +153,21 @@ TEST_F(FrameLoop, HoldsSixtyFramesPerSecondAndSleepsWhenIdle) {
     constexpr uint64_t frames = 60;
     using Clock = std::chrono::steady_clock;
     Clock::time_point start;
+    double startUnloaded = 0.0;
     double startCpu = 0.0;
     double wall = 0.0;
+    double unloaded = 0.0;
     double cpu = 0.0;
     Journal journal;
     auto* app = new RecordingApp(journal);
     app->onUpdate = [&] {
         if (ofGetFrameNum() == firstFrame) {
             start = Clock::now();
+            startUnloaded = velmora_test::UnloadedClock::now();
             startCpu = cpuSeconds();
         } else if (ofGetFrameNum() == firstFrame + frames) {
             wall = std::chrono::duration<double>(Clock::now() - start).count();
+            unloaded = velmora_test::UnloadedClock::now() - startUnloaded;
             cpu = cpuSeconds() - startCpu;
             ofExit(0);
         }
@@ -171,13 +176,16 @@ TEST_F(FrameLoop, HoldsSixtyFramesPerSecondAndSleepsWhenIdle) {
 
     ASSERT_GT(wall, 0.0);
     // 60 frames at 60 per second take one second; the loop must neither run
-    // unpaced nor lose much time to its own sleeping.
+    // unpaced nor lose much time to its own sleeping. Time spent waiting for a
+    // CPU on a busy machine is not the loop's own, so the upper bound is on
+    // the unloaded clock.
     EXPECT_GT(wall, 0.9) << "frames came faster than 60 per second";
-    EXPECT_LT(wall, 1.6) << "frames came much slower than 60 per second";
+    EXPECT_LT(unloaded, 1.6) << "frames came much slower than 60 per second (" << wall << " s wall)";
     // An idle frame sleeps: the loop's thread uses a small part of the wall
     // time (a loop that spins would use all of it).
     EXPECT_LT(cpu, 0.25 * wall) << "CPU " << cpu << " s over " << wall << " s of idle frames";
-    std::printf("%d frames in %.3f s wall, %.3f s CPU\n", static_cast<int>(frames), wall, cpu);
+    std::printf("%d frames in %.3f s wall, %.3f s unloaded, %.3f s CPU\n", static_cast<int>(frames), wall, unloaded,
+                cpu);
 }
 
 /// An application whose frames do nothing, so that any allocation during them

@@ -37,8 +37,13 @@ public:
     }
     /// Whether the script has finished.
     bool finished() const { return done; }
-    /// The script's exit status as std::system gave it (0 when all went well).
-    int result() const { return status; }
+    /// Waits for the script to end (the window may close before its last
+    /// key has gone out) and gives its exit status as std::system gave it (0
+    /// when all went well; -1 when it was never started).
+    int result() {
+        if (worker.joinable()) worker.join();
+        return status;
+    }
 
 private:
     static std::string escaped(const std::string& text) {
