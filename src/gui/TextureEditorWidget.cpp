@@ -109,7 +109,14 @@ void TextureEditorWidget::setSurface(BaseSurface* newSurface) {
 
 void TextureEditorWidget::clear() {
     surface = nullptr;
+    jointsPending = false;
     clearJoints();
+}
+
+BaseSurface* TextureEditorWidget::getSurface() const { return surface; }
+
+void TextureEditorWidget::forgetSurface(const BaseSurface* deleted) {
+    if (deleted != nullptr && deleted == surface) clear();
 }
 
 void TextureEditorWidget::createJoints() {
