@@ -184,3 +184,25 @@ TEST_F(DeletedSurface, LoadingAProjectLetsEveryWidgetGoOfTheSurfacesItDeletes) {
 }
 
 } // namespace
+
+// --- An empty preset ---------------------------------------------------------------------------
+
+using EmptyPreset = EditorSequence;
+
+TEST_F(EmptyPreset, SourceKeysAndSourceSettersDoNothing) {
+    type('q');
+    type("new");
+    ASSERT_EQ(surfaces->size(), 0);
+
+    type('2');
+    EXPECT_NO_THROW(type(OF_KEY_TAB)) << "tab in texture mapping mode";
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
+    quietFrame();
+
+    EXPECT_NO_THROW(type(OF_KEY_TAB)) << "tab in projection mapping mode";
+    EXPECT_NO_THROW(quietly([&] { app->setImageSource("alpha"); }));
+    EXPECT_NO_THROW(quietly([&] { app->setFboSource("generated"); }));
+    EXPECT_EQ(surfaces->size(), 0);
+    EXPECT_EQ(undoneCommand(), "ClearSurfacesCmd") << "none of them left an undo step";
+    EXPECT_EQ(surfaces->size(), 1);
+}
