@@ -239,6 +239,15 @@ void TextureEditorWidget::restoreTexCoords(const std::vector<Vec2>& texCoords) {
     }
 }
 
+void TextureEditorWidget::restoreTexCoordsOf(BaseSurface* target, const std::vector<Vec2>& texCoords) {
+    if (target == nullptr) return;
+    if (target == surface) {
+        restoreTexCoords(texCoords);
+    } else {
+        target->setTexCoords(texCoords);
+    }
+}
+
 void TextureEditorWidget::constrainJointsToQuad(int movedJoint) {
     if (joints.size() != 4) return;
     Vec2& p0 = joints[0]->position;

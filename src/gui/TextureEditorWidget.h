@@ -124,6 +124,12 @@ public:
     /// every coordinate, not only the dragged one. A list of another length
     /// than the surface's is refused by the surface (std::runtime_error).
     void restoreTexCoords(const std::vector<Vec2>& texCoords);
+    /// Gives `target` back a whole list of texture coordinates, whatever the
+    /// editor edits by then: through `restoreTexCoords` when it is the
+    /// editor's surface (the joints follow), straight into the surface
+    /// otherwise. Nothing for a null target. Undo uses it, so that it restores
+    /// the surface its step changed.
+    void restoreTexCoordsOf(BaseSurface* target, const std::vector<Vec2>& texCoords);
 
     /// Squares the four joints up into an axis-aligned rectangle around joint
     /// `movedJoint` (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left),

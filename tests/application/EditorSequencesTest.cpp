@@ -51,17 +51,17 @@ using velmora_test::quietly;
 std::string describe(SurfaceManager& surfaces) { return velmora_test::describeActivePreset(surfaces); }
 
 /// An application set up in a real window over the local images "alpha.png"
-/// (16 x 8) and "beta.png" (32 x 16), entered into projection mapping mode by
+/// (200 x 100) and "beta.png" (320 x 160), entered into projection mapping mode by
 /// a click, as a user enters it.
 class EditorSequence : public velmora_test::ApplicationInWindow {
 protected:
     void SetUp() override {
         ASSERT_TRUE(data.ok());
         const std::string images = data.subfolder("sources/images");
-        ASSERT_FALSE(velmora_test::writePng(images, "alpha.png", 16, 8, [](int, int) {
+        ASSERT_FALSE(velmora_test::writePng(images, "alpha.png", 200, 100, [](int, int) {
                          return velmora_test::Rgba{40, 160, 220, 255};
                      }).empty());
-        ASSERT_FALSE(velmora_test::writePng(images, "beta.png", 32, 16, [](int, int) {
+        ASSERT_FALSE(velmora_test::writePng(images, "beta.png", 320, 160, [](int, int) {
                          return velmora_test::Rgba{220, 160, 40, 255};
                      }).empty());
         quietly([&] { velmora_test::ApplicationInWindow::SetUp(); });
@@ -205,4 +205,24 @@ TEST_F(EmptyPreset, SourceKeysAndSourceSettersDoNothing) {
     EXPECT_EQ(surfaces->size(), 0);
     EXPECT_EQ(undoneCommand(), "ClearSurfacesCmd") << "none of them left an undo step";
     EXPECT_EQ(surfaces->size(), 1);
+}
+
+// --- Texture coordinates ---------------------------------------------------------------------
+
+using TexCoordUndo = EditorSequence;
+
+TEST_F(TexCoordUndo, ArrowMoveUndoneAfterAModeRoundTripGivesBackOnlyWhatItMoved) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    type('>'); // coordinate 0
+    const std::string beforeMove = describe(*surfaces);
+    type(OF_KEY_RIGHT);
+    ASSERT_NE(describe(*surfaces), beforeMove);
+    type('3');
+    type('z'); // back in texture mapping mode, the joints rebuilt unselected
+    ASSERT_EQ(app->getState(), TextureMappingMode::instance());
+    EXPECT_EQ(undoneCommand(), "MvTexCoordCmd");
+    quietFrame();
+    EXPECT_EQ(describe(*surfaces), beforeMove) << "every coordinate moved back, or none";
 }
