@@ -226,3 +226,51 @@ TEST_F(TexCoordUndo, ArrowMoveUndoneAfterAModeRoundTripGivesBackOnlyWhatItMoved)
     quietFrame();
     EXPECT_EQ(describe(*surfaces), beforeMove) << "every coordinate moved back, or none";
 }
+
+TEST_F(TexCoordUndo, JointDragUndoneAfterThePresetAndTheEditorMovedOnRestoresTheDraggedSurface) {
+    quietly([&] { surfaces->createPreset(); });
+    type('h');
+    type(OF_KEY_TAB);
+    type('2');
+    ASSERT_EQ(textureEditor->getJoints()->size(), 7u);
+    const std::string beforeDrag = describe(*surfaces);
+    const Vec2 joint3 = (*textureEditor->getJoints())[3]->position; // (200, 50): the texture's right edge
+    dragFromTo(joint3, joint3 + Vec2(-20.0f, 10.0f));
+    ASSERT_NE(describe(*surfaces), beforeDrag) << "the drag moved coordinate 3";
+    type('f');
+    type('2'); // the editor now holds nothing of the other preset
+
+    std::vector<std::string> undone;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NO_THROW(undone.push_back(undoneCommand()));
+        quietFrame();
+    }
+    const std::vector<std::string> expected = {"SetApplicationModeCmd", "SetPresetCmd", "SaveTexCoordPosCmd"};
+    EXPECT_EQ(undone, expected);
+    EXPECT_EQ(undoneCommand(), "SelTexCoordCmd");
+    EXPECT_EQ(describe(*surfaces), beforeDrag);
+}
+
+TEST_F(TexCoordUndo, JointDragUndoneWhileTheEditorHoldsAnotherSurfaceRestoresTheDraggedOne) {
+    type('q');
+    type('h');
+    type(OF_KEY_TAB);
+    type('2');
+    BaseSurface* quad = surface(0);
+    BaseSurface* hexagon = surface(1);
+    ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    const std::vector<Vec2> beforeDrag = hexagon->getTexCoords();
+    const Vec2 joint3 = (*textureEditor->getJoints())[3]->position;
+    dragFromTo(joint3, joint3 + Vec2(-20.0f, 10.0f));
+    ASSERT_NE(hexagon->getTexCoords()[3], beforeDrag[3]);
+
+    // A host selects the quad behind the undo stack's back; the editor follows.
+    quietly([&] {
+        surfaces->selectSurface(quad);
+        textureEditor->setSurface(quad);
+    });
+    const std::vector<Vec2> quadCoordinates = quad->getTexCoords();
+    EXPECT_NO_THROW(type('z'));
+    EXPECT_EQ(hexagon->getTexCoords(), beforeDrag);
+    EXPECT_EQ(quad->getTexCoords(), quadCoordinates);
+}
