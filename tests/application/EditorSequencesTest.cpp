@@ -274,3 +274,48 @@ TEST_F(TexCoordUndo, JointDragUndoneWhileTheEditorHoldsAnotherSurfaceRestoresThe
     EXPECT_EQ(hexagon->getTexCoords(), beforeDrag);
     EXPECT_EQ(quad->getTexCoords(), quadCoordinates);
 }
+
+// --- Moving the selection ----------------------------------------------------------------------
+
+using SelectionMoveUndo = EditorSequence;
+
+TEST_F(SelectionMoveUndo, VertexNudgeUndoneAfterAStepThatReselectsTheSurfaceMovesOnlyThatVertexBack) {
+    struct Row {
+        const char* name;
+        std::string keys; // one undo step that leaves the quad selected without its vertex
+    };
+    const std::vector<Row> rows = {
+        {"add a triangle", "t"},
+        {"duplicate", "d"},
+        {"clear the preset", "new"},
+        {"erase", std::string(1, static_cast<char>(OF_KEY_BACKSPACE))},
+    };
+    type('q');
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        type('>'); // vertex 0
+        ASSERT_EQ(surfaces->getSelectedVertexIndex(), 0);
+        const std::string before = velmora_test::describeSurface(*surface(0));
+        type(OF_KEY_RIGHT);
+        ASSERT_NE(velmora_test::describeSurface(*surface(0)), before);
+        type(row.keys);
+        EXPECT_NE(undoneCommand(), "nothing");
+        quietFrame();
+        ASSERT_EQ(surfaces->getSelectedSurface(), surface(0));
+        EXPECT_EQ(undoneCommand(), "MvSelectionCmd");
+        EXPECT_EQ(velmora_test::describeSurface(*surface(0)), before);
+        EXPECT_EQ(undoneCommand(), "SelNextVertexCmd");
+    }
+}
+
+TEST_F(SelectionMoveUndo, MoveOfEverySurfaceUndoneAfterASelectionMovesEverySurfaceBack) {
+    type('q');
+    type('t');
+    quietly([&] { surfaces->deselectSurface(); });
+    const std::string before = describe(*surfaces);
+    type(OF_KEY_DOWN); // nothing selected: every surface moves
+    quietly([&] { surfaces->selectSurface(surface(0)); });
+    EXPECT_EQ(undoneCommand(), "MvSelectionCmd");
+    quietly([&] { surfaces->deselectSurface(); });
+    EXPECT_EQ(describe(*surfaces), before);
+}
