@@ -28,6 +28,7 @@
 #include "sources/BaseSource.h"
 #include "sources/SourceType.h"
 #include "surfaces/BaseSurface.h"
+#include "surfaces/SurfaceFactory.h"
 #include "surfaces/SurfaceManager.h"
 #include "surfaces/SurfaceStack.h"
 #include "surfaces/SurfaceType.h"
@@ -318,4 +319,41 @@ TEST_F(SelectionMoveUndo, MoveOfEverySurfaceUndoneAfterASelectionMovesEverySurfa
     EXPECT_EQ(undoneCommand(), "MvSelectionCmd");
     quietly([&] { surfaces->deselectSurface(); });
     EXPECT_EQ(describe(*surfaces), before);
+}
+
+// --- The vertex editor follows the selection -----------------------------------------------------
+
+using VertexEditorFollows = EditorSequence;
+
+TEST_F(VertexEditorFollows, UndonePresetSwitchShowsAndPressesTheReselectedSurfacesJoints) {
+    // A second preset holding a 2 x 2 grid, made as a loaded project makes it.
+    ofx::velmora::SurfaceStack* second = nullptr;
+    quietly([&] {
+        second = surfaces->createPreset();
+        second->push_back(ofx::velmora::SurfaceFactory::instance()->createSurface(ofx::velmora::SurfaceType::GridWarp));
+    });
+    type('t');
+    BaseSurface* triangle = surface(0);
+    type('f');
+    ASSERT_EQ(surfaces->getActivePresetIndex(), 1);
+    const Vec2 onGrid = centreOf(0);
+    click(onGrid.x, onGrid.y);
+    ASSERT_EQ(vertexEditor->getJoints().size(), 9u);
+
+    for (const char* module : {"StartDragSurfaceCmd", "SelSurfaceCmd", "SetPresetCmd"}) {
+        EXPECT_EQ(undoneCommand(), module);
+        quietFrame();
+    }
+    ASSERT_EQ(surfaces->getSelectedSurface(), triangle);
+    const std::vector<Vec3> corners = triangle->getVertices();
+    ASSERT_EQ(vertexEditor->getJoints().size(), corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_EQ(vertexEditor->getJoints()[i]->position, Vec2(corners[i].x, corners[i].y)) << "joint " << i;
+    }
+    // A press on a vertex of the triangle drags that vertex.
+    const Vec2 top(corners[0].x, corners[0].y);
+    dragFromTo(top, top + Vec2(0.0f, 30.0f));
+    EXPECT_EQ(triangle->getVertices()[0], corners[0] + Vec3(0.0f, 30.0f, 0.0f));
+    EXPECT_EQ(undoneCommand(), "MvSurfaceVertCommand");
+    EXPECT_EQ(triangle->getVertices()[0], corners[0]);
 }
