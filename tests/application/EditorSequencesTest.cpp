@@ -357,3 +357,20 @@ TEST_F(VertexEditorFollows, UndonePresetSwitchShowsAndPressesTheReselectedSurfac
     EXPECT_EQ(undoneCommand(), "MvSurfaceVertCommand");
     EXPECT_EQ(triangle->getVertices()[0], corners[0]);
 }
+
+// --- The texture editor follows the selection ----------------------------------------------------
+
+using TextureEditorFollows = EditorSequence;
+
+TEST_F(TextureEditorFollows, ComingBackWithNothingSelectedLeavesNoJointsOfTheLastSurface) {
+    type('h');
+    type(OF_KEY_TAB);
+    type('2');
+    ASSERT_EQ(textureEditor->getJoints()->size(), 7u);
+    type('3');
+    click(5.0f, 760.0f); // the background
+    ASSERT_EQ(surfaces->getSelectedSurface(), nullptr);
+    type('2');
+    EXPECT_TRUE(textureEditor->getJoints()->empty());
+    EXPECT_EQ(textureEditor->getSurface(), nullptr);
+}
