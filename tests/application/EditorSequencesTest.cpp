@@ -374,3 +374,28 @@ TEST_F(TextureEditorFollows, ComingBackWithNothingSelectedLeavesNoJointsOfTheLas
     EXPECT_TRUE(textureEditor->getJoints()->empty());
     EXPECT_EQ(textureEditor->getSurface(), nullptr);
 }
+
+TEST_F(TextureEditorFollows, ArrowAfterTheSelectionChangedInTheModeMovesTheSelectedSurfaceAndUndoesIt) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('h');
+    type(OF_KEY_TAB);
+    type('2');
+    BaseSurface* quad = surface(0);
+    BaseSurface* hexagon = surface(1);
+    ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    quietly([&] { app->selectSurface(0); }); // the facade's selection, no frame in between
+    const std::vector<Vec2> quadBefore = quad->getTexCoords();
+    const std::vector<Vec2> hexagonBefore = hexagon->getTexCoords();
+
+    type(OF_KEY_RIGHT); // no coordinate selected: all of the quad's move
+    EXPECT_EQ(textureEditor->getSurface(), quad);
+    EXPECT_EQ(hexagon->getTexCoords(), hexagonBefore);
+    ASSERT_EQ(quad->getTexCoords().size(), quadBefore.size());
+    for (std::size_t i = 0; i < quadBefore.size(); ++i) {
+        EXPECT_NEAR(quad->getTexCoords()[i].x, quadBefore[i].x + 1.0f / 200.0f, 1e-5f) << i;
+    }
+    EXPECT_EQ(undoneCommand(), "MvAllTexCoordsCmd");
+    EXPECT_EQ(quad->getTexCoords(), quadBefore);
+    EXPECT_EQ(hexagon->getTexCoords(), hexagonBefore);
+}
