@@ -162,11 +162,15 @@ void TextureMappingMode::onBackgroundPressed(Application* app, GuiBackgroundEven
 }
 
 void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs&) {
+    // Only a pan that a background press in this mode began is recorded: the
+    // translation at an older press, or one seen before the mode was entered
+    // again (which puts the canvas at the origin), is no pan.
+    const bool panned = canvasPanning;
     canvasPanning = false;
 
     // The canvas is already where the pan left it; the command only records
     // where it was, for undo.
-    if (canvasTranslationAtPress != canvasTranslation) {
+    if (panned && canvasTranslationAtPress != canvasTranslation) {
         app->getCmdManager()->exec(new TranslateCanvasCmd(app, canvasTranslationAtPress, canvasTranslation));
     }
 

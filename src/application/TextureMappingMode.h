@@ -69,8 +69,9 @@ public:
     /// `args` is turned into canvas pixels in place. Nothing without a selection.
     void onMousePressed(Application* app, ofMouseEventArgs& args) override;
     /// Ends the pan, the texture-area drag and the joint drags, executing
-    /// `TranslateCanvasCmd` when the canvas moved and `SaveTexCoordPosCmd`
-    /// when the selected texture coordinate moved since the press.
+    /// `TranslateCanvasCmd` when a pan begun by a background press moved the
+    /// canvas and `SaveTexCoordPosCmd` when the selected texture coordinate
+    /// moved since the press.
     void onMouseReleased(Application* app, ofMouseEventArgs& args) override;
     /// During a pan moves the canvas with the pointer (window pixels, `args`
     /// untouched); otherwise turns `args` into canvas pixels in place, lets the

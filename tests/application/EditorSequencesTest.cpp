@@ -127,9 +127,24 @@ protected:
     }
     std::string imagePath(int i) { return app->getMediaServer()->getImagePaths()[static_cast<std::size_t>(i)]; }
 
+    /// A quad and, on top of it, a selected hexagon, both showing the first
+    /// image, in texture mapping mode.
+    void quadAndHexagonInTextureMapping() {
+        type('q');
+        type(OF_KEY_TAB);
+        type('h');
+        type(OF_KEY_TAB);
+        type('2');
+        quad = surface(0);
+        hexagon = surface(1);
+        ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    }
+
     SurfaceManager* surfaces = nullptr;
     TextureEditorWidget* textureEditor = nullptr;
     ProjectionEditorWidget* vertexEditor = nullptr;
+    BaseSurface* quad = nullptr;
+    BaseSurface* hexagon = nullptr;
 };
 
 // --- Deleted surfaces ------------------------------------------------------------------------
@@ -253,13 +268,7 @@ TEST_F(TexCoordUndo, JointDragUndoneAfterThePresetAndTheEditorMovedOnRestoresThe
 }
 
 TEST_F(TexCoordUndo, JointDragUndoneWhileTheEditorHoldsAnotherSurfaceRestoresTheDraggedOne) {
-    type('q');
-    type('h');
-    type(OF_KEY_TAB);
-    type('2');
-    BaseSurface* quad = surface(0);
-    BaseSurface* hexagon = surface(1);
-    ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    quadAndHexagonInTextureMapping();
     const std::vector<Vec2> beforeDrag = hexagon->getTexCoords();
     const Vec2 joint3 = (*textureEditor->getJoints())[3]->position;
     dragFromTo(joint3, joint3 + Vec2(-20.0f, 10.0f));
@@ -376,14 +385,7 @@ TEST_F(TextureEditorFollows, ComingBackWithNothingSelectedLeavesNoJointsOfTheLas
 }
 
 TEST_F(TextureEditorFollows, ArrowAfterTheSelectionChangedInTheModeMovesTheSelectedSurfaceAndUndoesIt) {
-    type('q');
-    type(OF_KEY_TAB);
-    type('h');
-    type(OF_KEY_TAB);
-    type('2');
-    BaseSurface* quad = surface(0);
-    BaseSurface* hexagon = surface(1);
-    ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    quadAndHexagonInTextureMapping();
     quietly([&] { app->selectSurface(0); }); // the facade's selection, no frame in between
     const std::vector<Vec2> quadBefore = quad->getTexCoords();
     const std::vector<Vec2> hexagonBefore = hexagon->getTexCoords();
@@ -398,4 +400,31 @@ TEST_F(TextureEditorFollows, ArrowAfterTheSelectionChangedInTheModeMovesTheSelec
     EXPECT_EQ(undoneCommand(), "MvAllTexCoordsCmd");
     EXPECT_EQ(quad->getTexCoords(), quadBefore);
     EXPECT_EQ(hexagon->getTexCoords(), hexagonBefore);
+}
+
+// --- The canvas --------------------------------------------------------------------------------
+
+using CanvasPan = EditorSequence;
+
+TEST_F(CanvasPan, ReleaseOfAPressThatPannedNothingRecordsNoPan) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    TextureMappingMode* mode = TextureMappingMode::instance();
+    dragFromTo(Vec2(600.0f, 500.0f), Vec2(650.0f, 520.0f)); // the background: a pan
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(50.0f, 20.0f, 0.0f));
+    click(600.0f, 500.0f); // pressed and released in place
+    type('3');
+    click(5.0f, 760.0f); // the background: deselects
+    ASSERT_EQ(surfaces->getSelectedSurface(), nullptr);
+    type('2');
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
+    click(5.0f, 760.0f);
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd") << "the click recorded nothing";
+    EXPECT_EQ(undoneCommand(), "DeselectSurfaceCmd");
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(50.0f, 20.0f, 0.0f)) << "texture mapping mode where the pan left it";
+    EXPECT_EQ(undoneCommand(), "TranslateCanvasCmd");
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
 }
