@@ -530,3 +530,19 @@ TEST_F(MouseGesture, AModeKeyDuringAHandleDragPutsTheScaleBack) {
     EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
     EXPECT_EQ(undoneCommand(), "AddSurfaceCmd");
 }
+
+TEST_F(DeletedSurface, UndoneAddRemovesItsOwnSurfaceAfterAnUndoneRemovalPutAnotherOnTop) {
+    const std::string start = describe(*surfaces);
+    type('q');
+    type('t');
+    click(100.0f, 100.0f); // the quad, outside the triangle
+    ASSERT_EQ(surfaces->getSelectedSurfaceIndex(), 0);
+    type(OF_KEY_BACKSPACE);
+    ASSERT_EQ(surfaces->size(), 1);
+
+    const std::vector<std::string> undone = undoAll();
+    const std::vector<std::string> expected = {"RmSurfaceCmd",  "StartDragSurfaceCmd", "SelSurfaceCmd",
+                                               "AddSurfaceCmd", "AddSurfaceCmd",       "SetApplicationModeCmd"};
+    EXPECT_EQ(undone, expected);
+    EXPECT_EQ(describe(*surfaces), start) << "no triangle left behind";
+}
