@@ -30,7 +30,8 @@ ProjectionMappingMode* ProjectionMappingMode::instance() {
 }
 
 ProjectionMappingMode::ProjectionMappingMode()
-    : scaleAtPress(1.0f), dragPosition(0.0f, 0.0f), surfaceDragging(false), layerPanelVisible(true) {}
+    : scaleAtPress(1.0f), dragPosition(0.0f, 0.0f), surfaceDragging(false), layerPanelVisible(true),
+      heldButton(-1) {}
 
 void ProjectionMappingMode::setup(Application* app) {
     Gui* gui = Gui::instance();
@@ -94,6 +95,12 @@ void ProjectionMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args)
 }
 
 void ProjectionMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
+    // A second button while one is held would start a second drag over the
+    // first, which then goes on with no command to undo it.
+    if (heldButton != -1) return;
+    heldButton = args.button;
+    surfaceDragging = false;
+
     Gui* gui = Gui::instance();
     // A press on the handle reaches onGuiEvent from inside this call.
     gui->onMousePressed(args);
@@ -144,13 +151,31 @@ void ProjectionMappingMode::onMousePressed(Application* app, ofMouseEventArgs& a
 }
 
 void ProjectionMappingMode::onMouseReleased(Application*, ofMouseEventArgs& args) {
+    if (heldButton == -1 || args.button != heldButton) return;
+    heldButton = -1;
     Gui* gui = Gui::instance();
     gui->onMouseReleased(args);
     surfaceDragging = false;
     gui->getProjectionEditorWidget()->stopDragJoints();
 }
 
+void ProjectionMappingMode::cancelPress(Application* app) {
+    if (heldButton == -1) return;
+    heldButton = -1;
+    Gui* gui = Gui::instance();
+    ScaleWidget* handle = gui->getScaleWidget();
+    if (handle->isDragging()) {
+        // The live scaling becomes a command only at the release.
+        BaseSurface* selected = app->getSurfaceManager()->getSelectedSurface();
+        if (selected != nullptr && selected->getScale() != scaleAtPress) selected->scaleTo(scaleAtPress);
+        handle->cancelDrag();
+    }
+    surfaceDragging = false;
+    gui->getProjectionEditorWidget()->stopDragJoints();
+}
+
 void ProjectionMappingMode::onMouseDragged(Application*, ofMouseEventArgs& args) {
+    if (heldButton == -1) return;
     Gui* gui = Gui::instance();
     gui->onMouseDragged(args);
     ProjectionEditorWidget* editor = gui->getProjectionEditorWidget();

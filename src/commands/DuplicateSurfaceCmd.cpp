@@ -7,22 +7,11 @@
 namespace ofx {
 namespace velmora {
 
-namespace {
-
-bool isInActivePreset(SurfaceManager* manager, const BaseSurface* surface) {
-    for (int i = 0; i < manager->size(); ++i) {
-        if (manager->getSurface(i) == surface) return true;
-    }
-    return false;
-}
-
-} // namespace
-
 DuplicateSurfaceCmd::DuplicateSurfaceCmd(BaseSurface* surface, SurfaceManager* surfaceManager)
     : surface(surface), surfaceManager(surfaceManager), copy(nullptr), ownsCopy(false) {}
 
 DuplicateSurfaceCmd::~DuplicateSurfaceCmd() {
-    if (ownsCopy) delete copy;
+    if (ownsCopy) SurfaceManager::destroySurface(copy);
 }
 
 void DuplicateSurfaceCmd::exec() {
@@ -30,7 +19,7 @@ void DuplicateSurfaceCmd::exec() {
     copy = surface->clone();
     surfaceManager->addSurface(copy);
     // Without an active preset the manager refused the copy and it stays ours.
-    ownsCopy = !isInActivePreset(surfaceManager, copy);
+    ownsCopy = !surfaceManager->isInActivePreset(copy);
     copy->moveBy(Vec3(10.0f, 10.0f, 0.0f));
     surfaceManager->selectSurface(copy);
 }
@@ -38,7 +27,7 @@ void DuplicateSurfaceCmd::exec() {
 void DuplicateSurfaceCmd::undo() {
     logUndo("DuplicateSurfaceCmd");
     surfaceManager->selectSurface(surface);
-    const bool wasInPreset = isInActivePreset(surfaceManager, copy);
+    const bool wasInPreset = surfaceManager->isInActivePreset(copy);
     surfaceManager->deleteSurface(copy);
     if (wasInPreset) ownsCopy = true;
 }

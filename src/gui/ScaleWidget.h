@@ -72,6 +72,15 @@ public:
     /// Unless dragging: the line from the centre of `box` to its top-right
     /// corner, the handle centred on that corner.
     void setRect(ofRectangle box);
+    /// `surface` is about to be deleted: when the handle was last placed for
+    /// it, the widget forgets it, so that a new surface made at the same
+    /// address still gets its handle placed.
+    void forgetSurface(const BaseSurface* surface);
+    /// Whether a press on the handle started a drag that no release has ended.
+    bool isDragging() const;
+    /// Ends a drag without reporting it (the mode that drove it is being
+    /// left); the handle keeps its place.
+    void cancelDrag();
 
 private:
     /// Centres the handle square on (x, y).

@@ -72,7 +72,9 @@ void TextureEditorWidget::update() {
     if (moved < 0) return;
 
     if (joints.size() != 4) {
-        surface->setTexCoord(moved, joints[moved]->position / size);
+        if (static_cast<std::size_t>(moved) < surface->getTexCoords().size()) {
+            surface->setTexCoord(moved, joints[moved]->position / size);
+        }
         return;
     }
 
@@ -103,13 +105,25 @@ void TextureEditorWidget::onMouseDragged(ofMouseEventArgs& args) {
 bool TextureEditorWidget::inside(float, float) { return false; }
 
 void TextureEditorWidget::setSurface(BaseSurface* newSurface) {
+    if (newSurface == nullptr) {
+        // Joints left from the previous surface would stay pressable.
+        clear();
+        return;
+    }
     surface = newSurface;
     createJoints();
 }
 
 void TextureEditorWidget::clear() {
     surface = nullptr;
+    jointsPending = false;
     clearJoints();
+}
+
+BaseSurface* TextureEditorWidget::getSurface() const { return surface; }
+
+void TextureEditorWidget::forgetSurface(const BaseSurface* deleted) {
+    if (deleted != nullptr && deleted == surface) clear();
 }
 
 void TextureEditorWidget::createJoints() {
@@ -229,6 +243,15 @@ void TextureEditorWidget::restoreTexCoords(const std::vector<Vec2>& texCoords) {
         const int index = indices[j];
         if (index < 0 || static_cast<std::size_t>(index) >= texCoords.size()) continue;
         joints[j]->position = texCoords[static_cast<std::size_t>(index)] * size;
+    }
+}
+
+void TextureEditorWidget::restoreTexCoordsOf(BaseSurface* target, const std::vector<Vec2>& texCoords) {
+    if (target == nullptr) return;
+    if (target == surface) {
+        restoreTexCoords(texCoords);
+    } else {
+        target->setTexCoords(texCoords);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "TextureHighlightWidget.h"
 
+#include <algorithm>
+
 #include "ofGraphics.h"
 #include "ofPolyline.h"
 
@@ -26,7 +28,7 @@ void TextureHighlightWidget::draw() {
     for (BaseSurface* consumer : consumerSurfaces) {
         // A consumer taken out of the preset (and perhaps deleted) since the
         // last mode switch is skipped without being dereferenced.
-        if (inActivePreset(consumer)) consumer->getTextureHitArea().draw();
+        if (surfaceManager->isInActivePreset(consumer)) consumer->getTextureHitArea().draw();
     }
     ofSetLineWidth(2.0f);
     ofSetColor(0, 255, 255);
@@ -58,12 +60,9 @@ void TextureHighlightWidget::findConsumerSurfaces() {
     }
 }
 
-bool TextureHighlightWidget::inActivePreset(const BaseSurface* surface) const {
-    const int count = surfaceManager->size();
-    for (int i = 0; i < count; ++i) {
-        if (surfaceManager->getSurface(i) == surface) return true;
-    }
-    return false;
+void TextureHighlightWidget::forgetSurface(const BaseSurface* deleted) {
+    consumerSurfaces.erase(std::remove(consumerSurfaces.begin(), consumerSurfaces.end(), deleted),
+                           consumerSurfaces.end());
 }
 
 } // namespace velmora

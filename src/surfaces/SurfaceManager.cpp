@@ -20,16 +20,36 @@
 namespace ofx {
 namespace velmora {
 
+ofEvent<BaseSurface*>& SurfaceManager::surfaceDeletingEvent() {
+    // Built on first use, so that it exists before any manager or command
+    // that may announce, whatever the order of static construction.
+    static ofEvent<BaseSurface*> event;
+    return event;
+}
+
+void SurfaceManager::destroySurface(BaseSurface* surface) {
+    if (surface == nullptr) return;
+    ofNotifyEvent(surfaceDeletingEvent(), surface);
+    delete surface;
+}
+
 SurfaceManager::SurfaceManager()
-    : selectedSurface(nullptr), mediaServer(nullptr), selectedVertexIndex(-1), activePresetIndex(-1) {}
+    : selectedSurface(nullptr), mediaServer(nullptr), selectedVertexIndex(-1), activePresetIndex(-1) {
+    ofAddListener(surfaceDeletingEvent(), this, &SurfaceManager::onSurfaceDeleting, OF_EVENT_ORDER_AFTER_APP);
+}
 
 SurfaceManager::~SurfaceManager() {
-    for (BaseSurface* surface : erasedSurfaces) delete surface;
+    ofRemoveListener(surfaceDeletingEvent(), this, &SurfaceManager::onSurfaceDeleting, OF_EVENT_ORDER_AFTER_APP);
+    for (BaseSurface* surface : erasedSurfaces) destroySurface(surface);
+    deleteSurfacesOfPresets();
+}
+
+void SurfaceManager::deleteSurfacesOfPresets() {
     for (SurfaceStack* preset : presets) {
         while (preset->size() > 0) {
             BaseSurface* top = preset->back();
             preset->pop_back();
-            delete top;
+            destroySurface(top);
         }
     }
 }
@@ -123,13 +143,7 @@ void SurfaceManager::setNextPreset() {
 }
 
 void SurfaceManager::clearPresets() {
-    for (SurfaceStack* preset : presets) {
-        while (preset->size() > 0) {
-            BaseSurface* top = preset->back();
-            preset->pop_back();
-            delete top;
-        }
-    }
+    deleteSurfacesOfPresets();
     // The preset objects and the subscriptions on them stay (in madePresets).
     presets.clear();
     selectedSurface = nullptr;
@@ -185,7 +199,7 @@ void SurfaceManager::removeSurface() {
     BaseSurface* top = preset->back();
     preset->pop_back();
     selectedSurface = nullptr;
-    delete top;
+    destroySurface(top);
 }
 
 void SurfaceManager::deleteSurface(BaseSurface* surface) {
@@ -225,6 +239,15 @@ BaseSurface* SurfaceManager::getSurface(int i) {
 }
 
 int SurfaceManager::size() const { return hasActivePreset() ? activePreset()->size() : 0; }
+
+bool SurfaceManager::isInActivePreset(const BaseSurface* surface) const {
+    if (surface == nullptr || !hasActivePreset()) return false;
+    const std::vector<BaseSurface*>& surfaces = activePreset()->getSurfaces();
+    for (const BaseSurface* held : surfaces) {
+        if (held == surface) return true;
+    }
+    return false;
+}
 
 // --- Selection -------------------------------------------------------------------
 
@@ -360,16 +383,23 @@ void SurfaceManager::moveSelectionBy(const Vec3& d) {
     if (selectedVertexIndex >= 0 && static_cast<std::size_t>(selectedVertexIndex) >= vertices.size()) {
         selectedVertexIndex = -1;
     }
-    if (selectedVertexIndex == -1) {
+    if (selectedVertexIndex < 0) {
         selectedSurface->moveBy(d);
         return;
     }
+    moveVertexBy(selectedSurface, selectedVertexIndex, d);
+}
+
+void SurfaceManager::moveVertexBy(BaseSurface* surface, int index, const Vec3& d) {
+    if (surface == nullptr) return;
+    std::vector<glm::vec3>& vertices = surface->getMesh().getVertices();
+    if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) return;
     // Straight into the mesh: the surface's own setVertex would notify through
     // the preset as well, and the editor must hear of this move only once.
-    glm::vec3& vertex = vertices[static_cast<std::size_t>(selectedVertexIndex)];
+    glm::vec3& vertex = vertices[static_cast<std::size_t>(index)];
     vertex = (Vec3(vertex) + d).toOf();
-    int index = selectedVertexIndex;
-    ofNotifyEvent(vertexChangedEvent, index, this);
+    int changed = index;
+    ofNotifyEvent(vertexChangedEvent, changed, this);
 }
 
 void SurfaceManager::moveAllSurfacesBy(const Vec3& d) {
@@ -383,6 +413,10 @@ void SurfaceManager::moveAllSurfacesBy(const Vec3& d) {
 // --- Listeners -----------------------------------------------------------------------
 
 void SurfaceManager::onVertexChanged(int& index) { ofNotifyEvent(vertexChangedEvent, index, this); }
+
+void SurfaceManager::onSurfaceDeleting(BaseSurface*& surface) {
+    if (surface != nullptr && surface == selectedSurface) deselectSurface();
+}
 
 void SurfaceManager::onVerticesChanged(std::vector<Vec3>& vertices) {
     // A grid that lost a row or column may no longer have the selected vertex.
