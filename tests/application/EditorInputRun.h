@@ -387,20 +387,27 @@ public:
                });
     }
 
-    /// Presses and releases `key`; empty, or what went wrong.
+    /// Presses and releases `code`; empty, or what went wrong.
     std::string key(int code) {
-        // The last three characters typed make the words; "ext" would end the process.
-        const std::string typed = (lastTyped + static_cast<char>(code & 0xFF));
-        lastTyped = typed.substr(typed.size() > 2 ? typed.size() - 2 : 0);
-        if (typed.size() >= 3 && typed.substr(typed.size() - 3) == "ext") return "the sequence types ext\n";
-        ofKeyEventArgs args = keyRecord(code);
-        std::string failure = guarded("key press", [&] { app.onKeyPressed(args); });
-        if (!failure.empty()) return failure;
-        ofKeyEventArgs up = keyRecord(code);
-        return guarded("key release", [&] { app.onKeyReleased(up); });
+        const std::string failure = pressKey(code);
+        return failure.empty() ? releaseKey(code) : failure;
     }
 
 private:
+    std::string pressKey(int code) {
+        // The last three characters typed make the words; "ext" would end the process.
+        const std::string typed = lastTyped + static_cast<char>(code & 0xFF);
+        lastTyped = typed.substr(typed.size() > 2 ? typed.size() - 2 : 0);
+        if (typed.size() >= 3 && typed.substr(typed.size() - 3) == "ext") return "the sequence types ext\n";
+        ofKeyEventArgs args = keyRecord(code);
+        return guarded("key press", [&] { app.onKeyPressed(args); });
+    }
+
+    std::string releaseKey(int code) {
+        ofKeyEventArgs args = keyRecord(code);
+        return guarded("key release", [&] { app.onKeyReleased(args); });
+    }
+
     std::string deliver(const InputEvent& event) {
         switch (event.kind) {
         case InputKind::Key: return key(event.key);
@@ -411,21 +418,18 @@ private:
             }
             return std::string();
         case InputKind::ShiftDown: {
-            // The platform sends the shift code, then the side's own code.
+            // The platform sends the shift code, then the side's own code; so
+            // does it when the key goes up.
             if (shift) return std::string();
             shift = true;
-            const std::string failure = key(OF_KEY_SHIFT);
-            return failure.empty() ? key(OF_KEY_LEFT_SHIFT) : failure;
+            const std::string failure = pressKey(OF_KEY_SHIFT);
+            return failure.empty() ? pressKey(OF_KEY_LEFT_SHIFT) : failure;
         }
         case InputKind::ShiftUp: {
             if (!shift) return std::string();
             shift = false;
-            ofKeyEventArgs shiftUp = keyRecord(OF_KEY_SHIFT);
-            ofKeyEventArgs sideUp = keyRecord(OF_KEY_LEFT_SHIFT);
-            return guarded("key release", [&] {
-                app.onKeyReleased(shiftUp);
-                app.onKeyReleased(sideUp);
-            });
+            const std::string failure = releaseKey(OF_KEY_SHIFT);
+            return failure.empty() ? releaseKey(OF_KEY_LEFT_SHIFT) : failure;
         }
         case InputKind::Press: {
             for (int b : held) {

@@ -7,8 +7,8 @@
 // named rows.
 //
 // Each sequence runs in a fresh child process. To shrink a failing seed, run
-// this program by hand with VELMORA_SHRINK=1 and the seed's test in
-// --gtest_filter; it prints the shortest sequence it found that fails the
+// this program by hand with VELMORA_SHRINK=1 (or the seed's number) and the
+// seed's test in --gtest_filter; it prints the shortest sequence it found that fails the
 // same way, ready to become a row.
 
 #include <chrono>
@@ -102,10 +102,12 @@ TEST_P(EditorRandomInput, KeepsTheWorkIntact) {
         const std::string failure = velmora_test::runInputInChild(events, mediaFolder());
         if (failure.empty()) continue;
         ADD_FAILURE() << "seed " << seed << " (" << events.size() << " events): " << failure;
-        if (std::getenv("VELMORA_SHRINK") == nullptr) {
-            std::cerr << "Run again with VELMORA_SHRINK=1 to shrink it.\n";
+        const char* shrinking = std::getenv("VELMORA_SHRINK");
+        if (shrinking == nullptr) {
+            std::cerr << "Run again with VELMORA_SHRINK=1 (or =" << seed << ", this seed only) to shrink it.\n";
             continue;
         }
+        if (std::string(shrinking) != "1" && std::string(shrinking) != std::to_string(seed)) continue;
         const InputSequence shrunk = shrink(events, [](const InputSequence& candidate) {
             return velmora_test::runInputInChild(candidate, mediaFolder());
         });
@@ -134,12 +136,25 @@ TEST_P(EditorInputRegressions, KeepTheWorkIntact) {
     InputSequence events;
     std::string error;
     ASSERT_TRUE(velmora_test::parseInput(GetParam().input, events, error)) << error;
-    EXPECT_EQ(velmora_test::runInputInChild(events, mediaFolder()), "") << GetParam().input;
+    const std::string failure = velmora_test::runInputInChild(events, mediaFolder());
+    EXPECT_TRUE(failure.empty()) << GetParam().input << "\n" << failure;
 }
 
 // Shrunk sequences that once broke the work, named after what they do.
 const Regression regressions[] = {
     {"DragASurfaceAndUndo", "3 press:surface/2 drag:30,20 release z z"},
+    {"EraseTheBottomSurface", "3 press:surface/0 bksp"},
+    {"TabOnAnEmptyPreset", "3 type:new tab"},
+    {"NextSourceThenANewSurfaceThenSourceMode", "f 3 press:joint/54 tab c 4"},
+    {"NextSourceOnASurfaceSelectedByTabThenAHexagon", "3 tab tab h 3"},
+    {"DuplicateThenTextureMode", "press:joint/787/right h tab type:sdn 2"},
+    {"AddThenEraseAnOlderSurface", "press:surface/670 h t release press:list/316 bksp"},
+    {"ReleaseInTextureModeOfAPressInProjectionMode", "press:surface/549 release press:surface/283 2 >"},
+    {"ModeKeyDuringATextureJointDrag",
+     "press:joint/396 release press:surface/268 2 release press:joint/650 drag:17,9 3"},
+    {"SelectingAnotherSurfaceDuringASurfaceDrag", "press:surface/228 release press:surface/634 . drag:-34,-52"},
+    {"SelectingAnotherSurfaceDuringAScaleHandleDrag", "press:surface/202 release , press:handle/323 drag:16,-8 ."},
+    {"SelectingATextureJointDuringATextureAreaDrag", "3 , 2 press:surface/182/right <"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EditorInputRegressions, ::testing::ValuesIn(regressions), nameOf);
