@@ -236,10 +236,11 @@ public:
     /// Pauses or resumes the selected surface's video (`ToggleAnimatedSourceCmd`).
     void togglePause();
     /// Gives the selected surface the next source (`SetNextSourceCmd`); with
-    /// nothing selected, selects the next surface instead.
+    /// nothing selected, selects the next surface instead; on an empty preset
+    /// nothing.
     void setNextSource();
     /// Gives the selected surface the generated source `name`; with nothing
-    /// selected, selects the next surface instead.
+    /// selected, selects the next surface instead; on an empty preset nothing.
     void setFboSource(std::string name);
     /// Gives the selected surface the first local video whose file name
     /// contains `name`, looping or not.
@@ -257,6 +258,9 @@ private:
     bool handleTypedWord(int key);
     /// Stage 2: the global bindings; true when the key was one of them.
     bool handleGlobalKey(int key);
+    /// What the source operations do with nothing selected: select the next
+    /// surface (`SelNextSurfaceCmd`); nothing on an empty preset.
+    void selectNextSurfaceInstead();
 
     ApplicationBaseMode* state;
     CmdManager cmdManager;

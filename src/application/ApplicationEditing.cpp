@@ -262,17 +262,23 @@ void Application::setNextSource() {
     BaseSurface* selected = surfaceManager.getSelectedSurface();
     if (selected == nullptr) {
         // The first call selects a surface, the next one changes its source.
-        cmdManager.exec(new SelNextSurfaceCmd(&surfaceManager));
+        selectNextSurfaceInstead();
         return;
     }
     Gui* gui = Gui::instance();
     cmdManager.exec(new SetNextSourceCmd(selected, gui->getSourcesEditorWidget(), gui->getTextureEditorWidget()));
 }
 
+void Application::selectNextSurfaceInstead() {
+    // An empty preset has no surface to select (the manager would throw).
+    if (surfaceManager.size() == 0) return;
+    cmdManager.exec(new SelNextSurfaceCmd(&surfaceManager));
+}
+
 void Application::setFboSource(std::string name) {
     BaseSurface* selected = surfaceManager.getSelectedSurface();
     if (selected == nullptr) {
-        cmdManager.exec(new SelNextSurfaceCmd(&surfaceManager));
+        selectNextSurfaceInstead();
         return;
     }
     cmdManager.exec(new SetSourceCmd(SourceType::Fbo, name, selected, Gui::instance()->getSourcesEditorWidget()));
@@ -283,7 +289,7 @@ void Application::setVideoSource(std::string name, bool loop) {
     if (index < 0) return;
     BaseSurface* selected = surfaceManager.getSelectedSurface();
     if (selected == nullptr) {
-        cmdManager.exec(new SelNextSurfaceCmd(&surfaceManager));
+        selectNextSurfaceInstead();
         return;
     }
     stopVideoOf(selected);
@@ -296,7 +302,7 @@ void Application::setImageSource(std::string name) {
     if (index < 0) return;
     BaseSurface* selected = surfaceManager.getSelectedSurface();
     if (selected == nullptr) {
-        cmdManager.exec(new SelNextSurfaceCmd(&surfaceManager));
+        selectNextSurfaceInstead();
         return;
     }
     stopVideoOf(selected);

@@ -167,7 +167,7 @@ void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs&) {
             const std::vector<Vec2> texCoords = surface->getTexCoords();
             if (static_cast<std::size_t>(selected) < texCoords.size() &&
                 texCoords[static_cast<std::size_t>(selected)] != texCoordAtPress) {
-                app->getCmdManager()->exec(new SaveTexCoordPosCmd(selected, texCoordAtPress, texCoordsAtPress));
+                app->getCmdManager()->exec(new SaveTexCoordPosCmd(surface, selected, texCoordAtPress, texCoordsAtPress));
             }
         }
     }

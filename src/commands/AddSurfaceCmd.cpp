@@ -35,7 +35,7 @@ void AddSurfaceCmd::exec() {
     } else {
         // Without an active preset the manager refused it (and said so); nobody
         // else will ever see this surface.
-        delete surface;
+        SurfaceManager::destroySurface(surface);
     }
 }
 

@@ -28,7 +28,7 @@ ClearSurfacesCmd::ClearSurfacesCmd(SurfaceManager* surfaceManager)
 ClearSurfacesCmd::~ClearSurfacesCmd() {
     // Only the surfaces are touched: the manager may be gone by now.
     if (!ownsSurfaces) return;
-    for (BaseSurface* surface : surfaces) delete surface;
+    for (BaseSurface* surface : surfaces) SurfaceManager::destroySurface(surface);
 }
 
 void ClearSurfacesCmd::exec() {

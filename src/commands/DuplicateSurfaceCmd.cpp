@@ -22,7 +22,7 @@ DuplicateSurfaceCmd::DuplicateSurfaceCmd(BaseSurface* surface, SurfaceManager* s
     : surface(surface), surfaceManager(surfaceManager), copy(nullptr), ownsCopy(false) {}
 
 DuplicateSurfaceCmd::~DuplicateSurfaceCmd() {
-    if (ownsCopy) delete copy;
+    if (ownsCopy) SurfaceManager::destroySurface(copy);
 }
 
 void DuplicateSurfaceCmd::exec() {

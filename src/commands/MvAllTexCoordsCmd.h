@@ -15,11 +15,11 @@ class TextureEditorWidget;
 /// together; undo moves them back.
 ///
 /// Exec only remembers the surface's texture coordinates: the texture-area
-/// drag or `Application::moveTexCoord` moves them afterwards. Undo takes the
-/// offset of the first coordinate from where it was, in pixels of the
-/// surface's source texture, and moves every coordinate back by it through
-/// the texture editor's `moveTexCoords` (a grid warp's grid is spread anew
-/// from its corners). Without an allocated source texture undo moves nothing.
+/// drag or `Application::moveTexCoord` moves them afterwards. Undo gives that
+/// surface exactly the remembered coordinates back (through the texture
+/// editor when it edits the surface, so the joints follow; straight into the
+/// surface when the editor has moved on), rather than moving the editor's
+/// joints by an offset, which would act on whatever the editor holds by then.
 /// Logs "exec" and "undo". The surface and editor are not owned; the surface
 /// must still exist at undo. Main thread only.
 class MvAllTexCoordsCmd : public BaseUndoCmd {
@@ -29,7 +29,7 @@ public:
 
     /// Logs "exec", remembers the surface's texture coordinates.
     void exec() override;
-    /// Logs "undo", moves all texture coordinates back by the first one's offset.
+    /// Logs "undo", gives the surface its remembered texture coordinates.
     void undo() override;
 
 private:

@@ -2,20 +2,33 @@
 
 #include "gui/Gui.h"
 #include "gui/TextureEditorWidget.h"
+#include "surfaces/BaseSurface.h"
 
 namespace ofx {
 namespace velmora {
 
-MvTexCoordCmd::MvTexCoordCmd(int texCoordIndex, Vec2 by) : texCoordIndex(texCoordIndex), by(by) {}
+MvTexCoordCmd::MvTexCoordCmd(int texCoordIndex, Vec2 by)
+    : texCoordIndex(texCoordIndex), by(by), surface(nullptr) {}
 
 void MvTexCoordCmd::exec() {
     logExec("MvTexCoordCmd");
-    Gui::instance()->getTextureEditorWidget()->moveSelection(by);
+    TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
+    // A joint moved since the last frame is not in the surface yet; written
+    // now, so that what is captured is what this move starts from.
+    editor->update();
+    surface = editor->getSurface();
+    if (surface != nullptr) texCoordsBefore = surface->getTexCoords();
+    editor->moveSelection(by);
 }
 
 void MvTexCoordCmd::undo() {
     logUndo("MvTexCoordCmd");
-    Gui::instance()->getTextureEditorWidget()->moveSelection(-by);
+    TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
+    if (surface == nullptr) {
+        editor->moveSelection(-by);
+        return;
+    }
+    editor->restoreTexCoordsOf(surface, texCoordsBefore);
 }
 
 } // namespace velmora

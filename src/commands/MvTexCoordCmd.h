@@ -1,33 +1,46 @@
 #pragma once
 
+#include <vector>
+
 #include "BaseUndoCmd.h"
 #include "geometry/Vec2.h"
 
 namespace ofx {
 namespace velmora {
 
+class BaseSurface;
+
 /// Moves the texture editor's selected texture coordinate by an offset in
-/// texture pixels (all of them when none is selected); undo moves back.
+/// texture pixels (all of them when none is selected); undo gives back what
+/// the move changed.
 ///
 /// Works on the hub's texture editor (`Gui::getTextureEditorWidget`) through
-/// `moveSelection`: exec with the offset, undo with the negated offset. The
-/// selected joint at undo time is the one selected at exec time, since later
-/// selection changes are undone first; a single joint's move reaches the
-/// surface in the editor's next `update`. The index given to the constructor
-/// is kept but takes no part. Logs "exec" and "undo". Main thread only.
+/// `moveSelection`; a single joint's move reaches the surface in the editor's
+/// next `update`, which for four joints squares the others up around it. Exec
+/// therefore first writes any joint move still pending, then captures the
+/// surface the editor edits and all its texture coordinates; undo puts exactly
+/// those back on that surface, whatever the editor holds or has selected by
+/// then (a mode switch rebuilds the joints unselected). Without a surface in
+/// the editor it falls back to moving the selection back by the negated
+/// offset. The index given to the constructor is kept but takes no part. Logs
+/// "exec" and "undo". Main thread only.
 class MvTexCoordCmd : public BaseUndoCmd {
 public:
     /// Stores the texture coordinate index and the offset (texture pixels).
     MvTexCoordCmd(int texCoordIndex, Vec2 by);
 
-    /// Logs "exec", moves the selection by the offset.
+    /// Logs "exec", captures the edited surface's texture coordinates, moves
+    /// the selection by the offset.
     void exec() override;
-    /// Logs "undo", moves the selection by the negated offset.
+    /// Logs "undo", gives the captured surface its captured coordinates.
     void undo() override;
 
 private:
     int texCoordIndex;
     Vec2 by;
+    /// The surface the editor edited at exec (not owned); null for none.
+    BaseSurface* surface;
+    std::vector<Vec2> texCoordsBefore;
 };
 
 } // namespace velmora

@@ -14,7 +14,7 @@ RmSurfaceCmd::RmSurfaceCmd(SurfaceManager* surfaceManager, int surfaceIndex)
 RmSurfaceCmd::~RmSurfaceCmd() {
     // The manager may be gone by now (the application destroys it before the
     // undo stack), so only the surface itself is touched.
-    if (ownsSurface) delete removedSurface;
+    if (ownsSurface) SurfaceManager::destroySurface(removedSurface);
 }
 
 void RmSurfaceCmd::exec() {

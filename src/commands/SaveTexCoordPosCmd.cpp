@@ -2,25 +2,39 @@
 
 #include "gui/Gui.h"
 #include "gui/TextureEditorWidget.h"
+#include "surfaces/BaseSurface.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace ofx {
 namespace velmora {
 
 SaveTexCoordPosCmd::SaveTexCoordPosCmd(int texCoordIndex, Vec2 startPosition)
-    : texCoordIndex(texCoordIndex), startPosition(startPosition) {}
+    : surface(nullptr), texCoordIndex(texCoordIndex), startPosition(startPosition) {}
 
-SaveTexCoordPosCmd::SaveTexCoordPosCmd(int texCoordIndex, Vec2 startPosition, std::vector<Vec2> texCoordsBefore)
-    : texCoordIndex(texCoordIndex), startPosition(startPosition), texCoordsBefore(std::move(texCoordsBefore)) {}
+SaveTexCoordPosCmd::SaveTexCoordPosCmd(BaseSurface* surface, int texCoordIndex, Vec2 startPosition,
+                                       std::vector<Vec2> texCoordsBefore)
+    : surface(surface), texCoordIndex(texCoordIndex), startPosition(startPosition),
+      texCoordsBefore(std::move(texCoordsBefore)) {}
 
 void SaveTexCoordPosCmd::exec() { logExec("SaveTexCoordPosCmd"); }
 
 void SaveTexCoordPosCmd::undo() {
     logUndo("SaveTexCoordPosCmd");
     TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
-    editor->moveTexCoordTo(texCoordIndex, startPosition);
-    if (!texCoordsBefore.empty()) editor->restoreTexCoords(texCoordsBefore);
+    if (surface == nullptr || surface == editor->getSurface()) {
+        editor->moveTexCoordTo(texCoordIndex, startPosition);
+        if (!texCoordsBefore.empty()) editor->restoreTexCoords(texCoordsBefore);
+        return;
+    }
+    // The editor has moved on to another surface (or none): the dragged
+    // surface gets its coordinates back directly.
+    if (!texCoordsBefore.empty()) {
+        surface->setTexCoords(texCoordsBefore);
+    } else if (texCoordIndex >= 0 && static_cast<std::size_t>(texCoordIndex) < surface->getTexCoords().size()) {
+        surface->setTexCoord(texCoordIndex, startPosition);
+    }
 }
 
 } // namespace velmora

@@ -42,14 +42,20 @@ void SetNextSourceCmd::exec() {
     if (appliedIndex >= static_cast<int>(sources.size())) appliedIndex = 0;
 
     sources[appliedIndex].applyThrough(sourcesEditor);
-    textureEditor->createJoints();
+    rebuildTextureJoints();
 }
 
 void SetNextSourceCmd::undo() {
     logUndo("SetNextSourceCmd");
     if (appliedIndex < 0) return;
     previousSource.applyThrough(sourcesEditor);
-    textureEditor->createJoints();
+    rebuildTextureJoints();
+}
+
+void SetNextSourceCmd::rebuildTextureJoints() {
+    // The new texture may have another size; joints of any other surface (or
+    // of none) are not this command's business.
+    if (textureEditor->getSurface() == surface) textureEditor->createJoints();
 }
 
 } // namespace velmora

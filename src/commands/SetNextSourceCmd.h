@@ -20,8 +20,8 @@ class TextureEditorWidget;
 /// holds, so sources registered in between take part at once; a kind with no
 /// entries is skipped, and a source that is not listed (the default source)
 /// leads to the first entry. With nothing on offer, exec and undo change
-/// nothing. After a change the texture editor's joints are rebuilt, since the
-/// new texture may have another size. Logs "exec" and "undo" under
+/// nothing. After a change the texture editor's joints are rebuilt when the
+/// editor shows this surface, since the new texture may have another size. Logs "exec" and "undo" under
 /// "SetNextSourceCmd". Main thread only.
 class SetNextSourceCmd : public BaseUndoCmd {
 public:
@@ -32,13 +32,17 @@ public:
     SetNextSourceCmd(BaseSurface* surface, SourcesEditorWidget* sourcesEditor, TextureEditorWidget* textureEditor);
 
     /// Remembers the surface's current source, builds the walk and applies the
-    /// entry after the current source's, then rebuilds the texture editor's joints.
+    /// entry after the current source's, then rebuilds the texture editor's
+    /// joints when it shows this surface.
     void exec() override;
     /// When exec applied a source: applies the remembered one and rebuilds the
-    /// texture editor's joints.
+    /// texture editor's joints when it shows this surface.
     void undo() override;
 
 private:
+    /// `createJoints` of the texture editor, only while it edits `surface`.
+    void rebuildTextureJoints();
+
     BaseSurface* surface;
     SourcesEditorWidget* sourcesEditor;
     TextureEditorWidget* textureEditor;

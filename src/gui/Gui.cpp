@@ -1,5 +1,7 @@
 #include "Gui.h"
 
+#include "surfaces/SurfaceManager.h"
+
 namespace ofx {
 namespace velmora {
 
@@ -10,9 +12,15 @@ Gui* Gui::instance() {
     return _instance;
 }
 
-Gui::Gui() { ofAddListener(scaleWidget.widgetEvent, this, &Gui::onScaleWidgetEvent, 200); }
+Gui::Gui() {
+    ofAddListener(scaleWidget.widgetEvent, this, &Gui::onScaleWidgetEvent, 200);
+    ofAddListener(SurfaceManager::surfaceDeletingEvent(), this, &Gui::onSurfaceDeleting, 200);
+}
 
-Gui::~Gui() { ofRemoveListener(scaleWidget.widgetEvent, this, &Gui::onScaleWidgetEvent, 200); }
+Gui::~Gui() {
+    ofRemoveListener(SurfaceManager::surfaceDeletingEvent(), this, &Gui::onSurfaceDeleting, 200);
+    ofRemoveListener(scaleWidget.widgetEvent, this, &Gui::onScaleWidgetEvent, 200);
+}
 
 ScaleWidget* Gui::getScaleWidget() { return &scaleWidget; }
 LayerPanelWidget* Gui::getLayerPanelWidget() { return &layerPanelWidget; }
@@ -79,6 +87,12 @@ void Gui::onScaleWidgetEvent(GuiWidgetEvent& widgetEvent) {
     event.args = widgetEvent.args;
     event.widget = &scaleWidget;
     ofNotifyEvent(guiEvent, event, this);
+}
+
+void Gui::onSurfaceDeleting(BaseSurface*& surface) {
+    textureEditorWidget.forgetSurface(surface);
+    textureHighlightWidget.forgetSurface(surface);
+    scaleWidget.forgetSurface(surface);
 }
 
 } // namespace velmora

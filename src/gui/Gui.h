@@ -33,6 +33,10 @@ class BaseSurface;
 /// as sender: a command a listener executes has run before the notify call
 /// returns. Listeners of the system's own register with priority 200.
 ///
+/// The hub is also where the widgets let go of a surface: it listens to
+/// `SurfaceManager::surfaceDeletingEvent` and, before any surface is deleted,
+/// has every widget that keeps a pointer to it forget it.
+///
 /// A singleton created on the first `instance()` call (the application's
 /// constructor) and never destroyed; the widgets live as long as the process.
 /// Main thread only.
@@ -104,9 +108,14 @@ public:
     /// Listener of the scale widget's `widgetEvent`: notifies `guiEvent` with a
     /// copy of the event's `args` and the scale widget as `widget`.
     void onScaleWidgetEvent(GuiWidgetEvent& event);
+    /// Listener of `SurfaceManager::surfaceDeletingEvent`: the texture
+    /// editor, the texture outlines, the scale handle and the vertex editor
+    /// forget `surface` before it is deleted.
+    void onSurfaceDeleting(BaseSurface*& surface);
 
 private:
-    /// Constructs the widgets and listens to the scale widget (priority 200).
+    /// Constructs the widgets, listens to the scale widget (priority 200) and
+    /// to the announcement of surfaces about to be deleted.
     Gui();
     /// Stops listening to the scale widget; never runs for the singleton.
     ~Gui();

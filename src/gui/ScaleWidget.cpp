@@ -45,6 +45,10 @@ void ScaleWidget::update() {
     setRect(surface->getBoundingBox());
 }
 
+void ScaleWidget::forgetSurface(const BaseSurface* deleted) {
+    if (deleted != nullptr && deleted == selectedSurface) selectedSurface = nullptr;
+}
+
 void ScaleWidget::draw() {
     if (surfaceManager == nullptr) return;
 

@@ -72,6 +72,10 @@ public:
     /// Unless dragging: the line from the centre of `box` to its top-right
     /// corner, the handle centred on that corner.
     void setRect(ofRectangle box);
+    /// `surface` is about to be deleted: when the handle was last placed for
+    /// it, the widget forgets it, so that a new surface made at the same
+    /// address still gets its handle placed.
+    void forgetSurface(const BaseSurface* surface);
 
 private:
     /// Centres the handle square on (x, y).

@@ -109,7 +109,14 @@ void TextureEditorWidget::setSurface(BaseSurface* newSurface) {
 
 void TextureEditorWidget::clear() {
     surface = nullptr;
+    jointsPending = false;
     clearJoints();
+}
+
+BaseSurface* TextureEditorWidget::getSurface() const { return surface; }
+
+void TextureEditorWidget::forgetSurface(const BaseSurface* deleted) {
+    if (deleted != nullptr && deleted == surface) clear();
 }
 
 void TextureEditorWidget::createJoints() {
@@ -229,6 +236,15 @@ void TextureEditorWidget::restoreTexCoords(const std::vector<Vec2>& texCoords) {
         const int index = indices[j];
         if (index < 0 || static_cast<std::size_t>(index) >= texCoords.size()) continue;
         joints[j]->position = texCoords[static_cast<std::size_t>(index)] * size;
+    }
+}
+
+void TextureEditorWidget::restoreTexCoordsOf(BaseSurface* target, const std::vector<Vec2>& texCoords) {
+    if (target == nullptr) return;
+    if (target == surface) {
+        restoreTexCoords(texCoords);
+    } else {
+        target->setTexCoords(texCoords);
     }
 }
 

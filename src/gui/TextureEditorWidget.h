@@ -27,8 +27,8 @@ class CircleJoint;
 /// Moving joints (dragging, `moveSelection`) changes only the joints; the next
 /// `update` writes the moved joint back into the surface. `moveTexCoords` and
 /// `moveTexCoordTo` write at once. The widget owns its joints; the surface is
-/// not owned and must outlive its use here (`clear` or `setSurface` before it
-/// goes). `widgetEvent` is never notified. Main thread only; `draw` needs the
+/// not owned: the Gui hub calls `forgetSurface` when a surface is about to be
+/// deleted, and the widget lets it go. `widgetEvent` is never notified. Main thread only; `draw` needs the
 /// window's GL context.
 class TextureEditorWidget : public GuiBaseWidget {
 public:
@@ -70,6 +70,11 @@ public:
     void setSurface(BaseSurface* surface);
     /// Forgets the surface and deletes the joints.
     void clear();
+    /// The surface being edited (not owned); null when none.
+    BaseSurface* getSurface() const;
+    /// `surface` is about to be deleted: when it is the one being edited, the
+    /// widget forgets it and deletes the joints (as `clear`); otherwise nothing.
+    void forgetSurface(const BaseSurface* surface);
     /// Deletes the joints and builds them anew from the surface's texture
     /// coordinates and its source texture's size, unselected. Nothing without a
     /// surface. While the source texture is not allocated, leaves no joints and
@@ -119,6 +124,12 @@ public:
     /// every coordinate, not only the dragged one. A list of another length
     /// than the surface's is refused by the surface (std::runtime_error).
     void restoreTexCoords(const std::vector<Vec2>& texCoords);
+    /// Gives `target` back a whole list of texture coordinates, whatever the
+    /// editor edits by then: through `restoreTexCoords` when it is the
+    /// editor's surface (the joints follow), straight into the surface
+    /// otherwise. Nothing for a null target. Undo uses it, so that it restores
+    /// the surface its step changed.
+    void restoreTexCoordsOf(BaseSurface* target, const std::vector<Vec2>& texCoords);
 
     /// Squares the four joints up into an axis-aligned rectangle around joint
     /// `movedJoint` (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left),

@@ -1,5 +1,7 @@
 #include "TextureHighlightWidget.h"
 
+#include <algorithm>
+
 #include "ofGraphics.h"
 #include "ofPolyline.h"
 
@@ -56,6 +58,11 @@ void TextureHighlightWidget::findConsumerSurfaces() {
         BaseSurface* surface = surfaceManager->getSurface(i);
         if (surface != selected && surface->getSource() == source) consumerSurfaces.push_back(surface);
     }
+}
+
+void TextureHighlightWidget::forgetSurface(const BaseSurface* deleted) {
+    consumerSurfaces.erase(std::remove(consumerSurfaces.begin(), consumerSurfaces.end(), deleted),
+                           consumerSurfaces.end());
 }
 
 bool TextureHighlightWidget::inActivePreset(const BaseSurface* surface) const {

@@ -51,6 +51,8 @@ public:
     /// the other surfaces of the active preset (index order) whose current
     /// source is the selected surface's. Otherwise the list stays as it was.
     void findConsumerSurfaces();
+    /// `surface` is about to be deleted: it leaves the consumer list.
+    void forgetSurface(const BaseSurface* surface);
 
 private:
     /// Whether the active preset holds `surface`; compares pointers only, so

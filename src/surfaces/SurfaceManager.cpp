@@ -20,16 +20,36 @@
 namespace ofx {
 namespace velmora {
 
+ofEvent<BaseSurface*>& SurfaceManager::surfaceDeletingEvent() {
+    // Built on first use, so that it exists before any manager or command
+    // that may announce, whatever the order of static construction.
+    static ofEvent<BaseSurface*> event;
+    return event;
+}
+
+void SurfaceManager::destroySurface(BaseSurface* surface) {
+    if (surface == nullptr) return;
+    ofNotifyEvent(surfaceDeletingEvent(), surface);
+    delete surface;
+}
+
 SurfaceManager::SurfaceManager()
-    : selectedSurface(nullptr), mediaServer(nullptr), selectedVertexIndex(-1), activePresetIndex(-1) {}
+    : selectedSurface(nullptr), mediaServer(nullptr), selectedVertexIndex(-1), activePresetIndex(-1) {
+    ofAddListener(surfaceDeletingEvent(), this, &SurfaceManager::onSurfaceDeleting, OF_EVENT_ORDER_AFTER_APP);
+}
 
 SurfaceManager::~SurfaceManager() {
-    for (BaseSurface* surface : erasedSurfaces) delete surface;
+    ofRemoveListener(surfaceDeletingEvent(), this, &SurfaceManager::onSurfaceDeleting, OF_EVENT_ORDER_AFTER_APP);
+    for (BaseSurface* surface : erasedSurfaces) destroySurface(surface);
+    deleteSurfacesOfPresets();
+}
+
+void SurfaceManager::deleteSurfacesOfPresets() {
     for (SurfaceStack* preset : presets) {
         while (preset->size() > 0) {
             BaseSurface* top = preset->back();
             preset->pop_back();
-            delete top;
+            destroySurface(top);
         }
     }
 }
@@ -123,13 +143,7 @@ void SurfaceManager::setNextPreset() {
 }
 
 void SurfaceManager::clearPresets() {
-    for (SurfaceStack* preset : presets) {
-        while (preset->size() > 0) {
-            BaseSurface* top = preset->back();
-            preset->pop_back();
-            delete top;
-        }
-    }
+    deleteSurfacesOfPresets();
     // The preset objects and the subscriptions on them stay (in madePresets).
     presets.clear();
     selectedSurface = nullptr;
@@ -185,7 +199,7 @@ void SurfaceManager::removeSurface() {
     BaseSurface* top = preset->back();
     preset->pop_back();
     selectedSurface = nullptr;
-    delete top;
+    destroySurface(top);
 }
 
 void SurfaceManager::deleteSurface(BaseSurface* surface) {
@@ -383,6 +397,10 @@ void SurfaceManager::moveAllSurfacesBy(const Vec3& d) {
 // --- Listeners -----------------------------------------------------------------------
 
 void SurfaceManager::onVertexChanged(int& index) { ofNotifyEvent(vertexChangedEvent, index, this); }
+
+void SurfaceManager::onSurfaceDeleting(BaseSurface*& surface) {
+    if (surface != nullptr && surface == selectedSurface) deselectSurface();
+}
 
 void SurfaceManager::onVerticesChanged(std::vector<Vec3>& vertices) {
     // A grid that lost a row or column may no longer have the selected vertex.

@@ -41,8 +41,10 @@ class SurfaceStack;
 /// delete surfaces, the other removals only take them out. Destroying the
 /// manager deletes the surfaces its presets still hold (as `clearPresets`
 /// would) and then the presets; surfaces that were taken out belong to whoever
-/// took them. Main thread only; operations that make, draw or delete surfaces
-/// need a GL context.
+/// took them. Whoever deletes a surface, the manager or a command, does so
+/// through `destroySurface`, which first announces it on the process-wide
+/// `surfaceDeletingEvent`, so that nothing keeps pointing at it. Main thread
+/// only; operations that make, draw or delete surfaces need a GL context.
 class SurfaceManager {
 public:
     /// Index of a vertex that changed: a preset re-notifying a surface's
@@ -59,7 +61,20 @@ public:
     /// Index of the vertex that was selected before a failed `selectVertex`.
     ofEvent<int> vertexUnselectedEvent;
 
-    /// No presets, nothing selected, no media server.
+    /// Announced with the surface just before any surface object is deleted,
+    /// whoever deletes it (`destroySurface` is the only road). Every holder of
+    /// a raw surface pointer kept across calls (the Gui hub's widgets, a
+    /// manager's selection) lets that surface go here. Process-wide rather
+    /// than per manager, because a command that owns a surface may be deleted
+    /// after the manager it worked with.
+    static ofEvent<BaseSurface*>& surfaceDeletingEvent();
+    /// Announces `surface` on `surfaceDeletingEvent`, then deletes it. The
+    /// surface must already be out of every preset; null does nothing. Needs
+    /// a GL context.
+    static void destroySurface(BaseSurface* surface);
+
+    /// No presets, nothing selected, no media server. Listens to
+    /// `surfaceDeletingEvent`, to drop a selection of a surface being deleted.
     SurfaceManager();
     /// Deletes the surfaces the presets still hold, then every preset made.
     ~SurfaceManager();
@@ -206,6 +221,9 @@ public:
 
     /// Re-notifies `vertexChangedEvent` with `index`.
     void onVertexChanged(int& index);
+    /// Listener of `surfaceDeletingEvent`: a selection of that surface is
+    /// cleared (no event).
+    void onSurfaceDeleting(BaseSurface*& surface);
     /// Drops a selected vertex index that the selected surface no longer has
     /// (no event for that), then re-notifies `verticesChangedEvent`.
     void onVerticesChanged(std::vector<Vec3>& vertices);
@@ -227,6 +245,8 @@ public:
 private:
     bool hasActivePreset() const;
     SurfaceStack* activePreset() const;
+    /// Takes every surface out of every preset, top first, and destroys it.
+    void deleteSurfacesOfPresets();
     void subscribeTo(SurfaceStack* preset);
     /// Appends a preset made here to the list and to the presets kept alive.
     void adopt(std::unique_ptr<SurfaceStack> preset);

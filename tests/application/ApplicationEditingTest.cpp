@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,26 +41,11 @@ using ofx::velmora::SurfaceType;
 using ofx::velmora::TextureMappingMode;
 using ofx::velmora::Vec2;
 using ofx::velmora::Vec3;
-using velmora_test::number;
 using velmora_test::quietly;
 using ofx::velmora::VideoSource;
 
-/// Everything an editing operation may change, as text: the preset and the
-/// selection, then per surface its kind, scale, perspective or grid size,
-/// source, vertices and texture coordinates.
-std::string describe(SurfaceManager& surfaces) {
-    std::ostringstream out;
-    out << "preset " << surfaces.getActivePresetIndex() << " selected " << surfaces.getSelectedSurfaceIndex()
-        << " vertex " << surfaces.getSelectedVertexIndex() << "\n";
-    for (int i = 0; i < surfaces.size(); ++i) {
-        BaseSurface* s = surfaces.getSurface(i);
-        out << i << ": " << velmora_test::describeSurface(*s);
-        out << " tex";
-        for (const Vec2& t : s->getTexCoords()) out << " (" << number(t.x) << "," << number(t.y) << ")";
-        out << "\n";
-    }
-    return out.str();
-}
+/// Everything an editing operation may change, as text.
+std::string describe(SurfaceManager& surfaces) { return velmora_test::describeActivePreset(surfaces); }
 
 /// What an action printed on standard output and standard error.
 struct Output {

@@ -29,6 +29,7 @@
 #include "surfaces/BaseSurface.h"
 #include "surfaces/GridWarpSurface.h"
 #include "surfaces/QuadSurface.h"
+#include "surfaces/SurfaceManager.h"
 #include "surfaces/SurfaceType.h"
 
 namespace velmora_test {
@@ -139,6 +140,24 @@ inline std::string describeSurface(ofx::velmora::BaseSurface& surface) {
     }
     out << " source '" << surface.getSource()->getPath() << "'";
     for (const ofx::velmora::Vec3& v : surface.getVertices()) out << " (" << number(v.x) << "," << number(v.y) << ")";
+    return out.str();
+}
+
+/// Everything an editing step may change in the active preset, as text: the
+/// preset and the selection, then per surface `describeSurface` and its
+/// texture coordinates to 1e-4 of the texture.
+inline std::string describeActivePreset(ofx::velmora::SurfaceManager& surfaces) {
+    std::ostringstream out;
+    out << "preset " << surfaces.getActivePresetIndex() << " selected " << surfaces.getSelectedSurfaceIndex()
+        << " vertex " << surfaces.getSelectedVertexIndex() << "\n";
+    for (int i = 0; i < surfaces.size(); ++i) {
+        ofx::velmora::BaseSurface* s = surfaces.getSurface(i);
+        out << i << ": " << describeSurface(*s) << " tex";
+        for (const ofx::velmora::Vec2& t : s->getTexCoords()) {
+            out << " (" << number(t.x * 100.0f) << "," << number(t.y * 100.0f) << ")";
+        }
+        out << "\n";
+    }
     return out.str();
 }
 

@@ -1,0 +1,276 @@
+// Short, ordinary sequences of the editor's own keys and clicks, sent through
+// the application's key and mouse callbacks in a real window, with a frame
+// between events where the platform would draw one. Each test checks the data
+// the sequence must leave (vertices, texture coordinates, selection, canvas,
+// counts, the top undo step), and that undoing every step gives the start
+// back. Under the sanitizer build they also prove that no widget is left
+// pointing at a deleted surface.
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ofKeyEventArgs.h"
+
+#include "ApplicationTestSupport.h"
+#include "application/ProjectionMappingMode.h"
+#include "application/TextureMappingMode.h"
+#include "geometry/Vec2.h"
+#include "geometry/Vec3.h"
+#include "gui/CircleJoint.h"
+#include "gui/Gui.h"
+#include "gui/ProjectionEditorWidget.h"
+#include "gui/TextureEditorWidget.h"
+#include "sources/BaseSource.h"
+#include "sources/SourceType.h"
+#include "surfaces/BaseSurface.h"
+#include "surfaces/SurfaceManager.h"
+#include "surfaces/SurfaceStack.h"
+#include "surfaces/SurfaceType.h"
+
+namespace {
+
+using ofx::velmora::BaseSurface;
+using ofx::velmora::CircleJoint;
+using ofx::velmora::Gui;
+using ofx::velmora::ProjectionEditorWidget;
+using ofx::velmora::ProjectionMappingMode;
+using ofx::velmora::SourceType;
+using ofx::velmora::SurfaceManager;
+using ofx::velmora::TextureEditorWidget;
+using ofx::velmora::TextureMappingMode;
+using ofx::velmora::Vec2;
+using ofx::velmora::Vec3;
+using velmora_test::quietly;
+
+/// The active preset as text (vertices to 0.01 px, texture coordinates to 1e-4).
+std::string describe(SurfaceManager& surfaces) { return velmora_test::describeActivePreset(surfaces); }
+
+/// An application set up in a real window over the local images "alpha.png"
+/// (200 x 100) and "beta.png" (320 x 160), entered into projection mapping mode by
+/// a click, as a user enters it.
+class EditorSequence : public velmora_test::ApplicationInWindow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.ok());
+        const std::string images = data.subfolder("sources/images");
+        ASSERT_FALSE(velmora_test::writePng(images, "alpha.png", 200, 100, [](int, int) {
+                         return velmora_test::Rgba{40, 160, 220, 255};
+                     }).empty());
+        ASSERT_FALSE(velmora_test::writePng(images, "beta.png", 320, 160, [](int, int) {
+                         return velmora_test::Rgba{220, 160, 40, 255};
+                     }).empty());
+        quietly([&] { velmora_test::ApplicationInWindow::SetUp(); });
+        if (HasFatalFailure()) return;
+        setUpApplication();
+        surfaces = app->getSurfaceManager();
+        textureEditor = Gui::instance()->getTextureEditorWidget();
+        vertexEditor = Gui::instance()->getProjectionEditorWidget();
+        click(5.0f, 700.0f);
+        ASSERT_EQ(app->getState(), ProjectionMappingMode::instance());
+        quietFrame();
+    }
+
+    /// A key press and its release, then a frame.
+    void type(int code) {
+        key(code);
+        ofKeyEventArgs up = velmora_test::keyRecord(code);
+        quietly([&] { app->onKeyReleased(up); });
+        quietFrame();
+    }
+    void type(const std::string& keys) {
+        for (char c : keys) type(static_cast<int>(c));
+    }
+    /// A press and a release at (x, y), then a frame.
+    void click(float x, float y) {
+        press(x, y);
+        release(x, y);
+        quietFrame();
+    }
+    /// A press at `from`, drags in `steps` steps to `to` with a frame after
+    /// each, and the release there.
+    void dragFromTo(Vec2 from, Vec2 to, int steps = 4) {
+        press(from.x, from.y);
+        quietFrame();
+        for (int i = 1; i <= steps; ++i) {
+            const float part = static_cast<float>(i) / static_cast<float>(steps);
+            const Vec2 at = from + (to - from) * Vec2(part, part);
+            drag(at.x, at.y);
+            quietFrame();
+        }
+        release(to.x, to.y);
+        quietFrame();
+    }
+
+    /// Undoes until nothing is left; the modules undone, in order.
+    std::vector<std::string> undoAll() {
+        std::vector<std::string> undone;
+        for (int guard = 0; guard < 200; ++guard) {
+            const std::string module = undoneCommand();
+            quietFrame();
+            if (module == "nothing") break;
+            undone.push_back(module);
+        }
+        return undone;
+    }
+
+    BaseSurface* surface(int i) { return surfaces->getSurface(i); }
+    /// Centre of surface `i`'s bounding box, where a click hits it.
+    Vec2 centreOf(int i) {
+        const ofRectangle box = surface(i)->getBoundingBox();
+        return Vec2(box.x + box.width / 2.0f, box.y + box.height / 2.0f);
+    }
+    std::string imagePath(int i) { return app->getMediaServer()->getImagePaths()[static_cast<std::size_t>(i)]; }
+
+    SurfaceManager* surfaces = nullptr;
+    TextureEditorWidget* textureEditor = nullptr;
+    ProjectionEditorWidget* vertexEditor = nullptr;
+};
+
+// --- Deleted surfaces ------------------------------------------------------------------------
+
+using DeletedSurface = EditorSequence;
+
+TEST_F(DeletedSurface, UndoneAddIsLetGoByTheTextureEditorBeforeTheNextSourceChange) {
+    type('t');
+    type('1'); // presentation mode hands the texture editor the triangle
+    ASSERT_EQ(textureEditor->getSurface(), surface(0));
+    type('z');
+    type('z'); // the triangle is deleted
+    EXPECT_EQ(surfaces->size(), 0);
+    EXPECT_EQ(textureEditor->getSurface(), nullptr);
+
+    type('q');
+    type(OF_KEY_TAB); // rebuilt the deleted triangle's joints before
+    ASSERT_EQ(surfaces->size(), 1);
+    EXPECT_EQ(surface(0)->getSource()->getPath(), imagePath(0));
+    EXPECT_EQ(undoneCommand(), "SetNextSourceCmd");
+    EXPECT_EQ(surface(0)->getSource()->getType(), SourceType::None);
+}
+
+TEST_F(DeletedSurface, UndoneDuplicateIsLetGoBeforeTheSourceChangeBeforeItIsUndone) {
+    const std::string start = describe(*surfaces);
+    type('q');
+    dragFromTo(centreOf(0), centreOf(0) + Vec2(30.0f, 20.0f));
+    type(OF_KEY_TAB);
+    type('d');
+    type('1'); // the texture editor now edits the copy
+    ASSERT_EQ(textureEditor->getSurface(), surface(1));
+
+    const std::vector<std::string> undone = undoAll();
+    const std::vector<std::string> expected = {"SetApplicationModeCmd", "DuplicateSurfaceCmd", "SetNextSourceCmd",
+                                               "StartDragSurfaceCmd", "AddSurfaceCmd", "SetApplicationModeCmd"};
+    EXPECT_EQ(undone, expected);
+    EXPECT_EQ(describe(*surfaces), start);
+    EXPECT_EQ(textureEditor->getSurface(), nullptr);
+}
+
+TEST_F(DeletedSurface, LoadingAProjectLetsEveryWidgetGoOfTheSurfacesItDeletes) {
+    type('q');
+    type('2'); // texture mapping mode: the editor and the highlight hold the quad
+    ASSERT_EQ(textureEditor->getSurface(), surface(0));
+    type('s');
+    bool loaded = false;
+    quietly([&] { loaded = app->loadXmlSettings("ofxvelmora.xml"); });
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(surfaces->size(), 1);
+    EXPECT_EQ(textureEditor->getSurface(), nullptr);
+    EXPECT_EQ(surfaces->getSelectedSurface(), nullptr);
+    quietFrame();
+}
+
+} // namespace
+
+// --- An empty preset ---------------------------------------------------------------------------
+
+using EmptyPreset = EditorSequence;
+
+TEST_F(EmptyPreset, SourceKeysAndSourceSettersDoNothing) {
+    type('q');
+    type("new");
+    ASSERT_EQ(surfaces->size(), 0);
+
+    type('2');
+    EXPECT_NO_THROW(type(OF_KEY_TAB)) << "tab in texture mapping mode";
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
+    quietFrame();
+
+    EXPECT_NO_THROW(type(OF_KEY_TAB)) << "tab in projection mapping mode";
+    EXPECT_NO_THROW(quietly([&] { app->setImageSource("alpha"); }));
+    EXPECT_NO_THROW(quietly([&] { app->setFboSource("generated"); }));
+    EXPECT_EQ(surfaces->size(), 0);
+    EXPECT_EQ(undoneCommand(), "ClearSurfacesCmd") << "none of them left an undo step";
+    EXPECT_EQ(surfaces->size(), 1);
+}
+
+// --- Texture coordinates ---------------------------------------------------------------------
+
+using TexCoordUndo = EditorSequence;
+
+TEST_F(TexCoordUndo, ArrowMoveUndoneAfterAModeRoundTripGivesBackOnlyWhatItMoved) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    type('>'); // coordinate 0
+    const std::string beforeMove = describe(*surfaces);
+    type(OF_KEY_RIGHT);
+    ASSERT_NE(describe(*surfaces), beforeMove);
+    type('3');
+    type('z'); // back in texture mapping mode, the joints rebuilt unselected
+    ASSERT_EQ(app->getState(), TextureMappingMode::instance());
+    EXPECT_EQ(undoneCommand(), "MvTexCoordCmd");
+    quietFrame();
+    EXPECT_EQ(describe(*surfaces), beforeMove) << "every coordinate moved back, or none";
+}
+
+TEST_F(TexCoordUndo, JointDragUndoneAfterThePresetAndTheEditorMovedOnRestoresTheDraggedSurface) {
+    quietly([&] { surfaces->createPreset(); });
+    type('h');
+    type(OF_KEY_TAB);
+    type('2');
+    ASSERT_EQ(textureEditor->getJoints()->size(), 7u);
+    const std::string beforeDrag = describe(*surfaces);
+    const Vec2 joint3 = (*textureEditor->getJoints())[3]->position; // (200, 50): the texture's right edge
+    dragFromTo(joint3, joint3 + Vec2(-20.0f, 10.0f));
+    ASSERT_NE(describe(*surfaces), beforeDrag) << "the drag moved coordinate 3";
+    type('f');
+    type('2'); // the editor now holds nothing of the other preset
+
+    std::vector<std::string> undone;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NO_THROW(undone.push_back(undoneCommand()));
+        quietFrame();
+    }
+    const std::vector<std::string> expected = {"SetApplicationModeCmd", "SetPresetCmd", "SaveTexCoordPosCmd"};
+    EXPECT_EQ(undone, expected);
+    EXPECT_EQ(undoneCommand(), "SelTexCoordCmd");
+    EXPECT_EQ(describe(*surfaces), beforeDrag);
+}
+
+TEST_F(TexCoordUndo, JointDragUndoneWhileTheEditorHoldsAnotherSurfaceRestoresTheDraggedOne) {
+    type('q');
+    type('h');
+    type(OF_KEY_TAB);
+    type('2');
+    BaseSurface* quad = surface(0);
+    BaseSurface* hexagon = surface(1);
+    ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    const std::vector<Vec2> beforeDrag = hexagon->getTexCoords();
+    const Vec2 joint3 = (*textureEditor->getJoints())[3]->position;
+    dragFromTo(joint3, joint3 + Vec2(-20.0f, 10.0f));
+    ASSERT_NE(hexagon->getTexCoords()[3], beforeDrag[3]);
+
+    // A host selects the quad behind the undo stack's back; the editor follows.
+    quietly([&] {
+        surfaces->selectSurface(quad);
+        textureEditor->setSurface(quad);
+    });
+    const std::vector<Vec2> quadCoordinates = quad->getTexCoords();
+    EXPECT_NO_THROW(type('z'));
+    EXPECT_EQ(hexagon->getTexCoords(), beforeDrag);
+    EXPECT_EQ(quad->getTexCoords(), quadCoordinates);
+}
