@@ -83,9 +83,9 @@ InputSequence shrink(InputSequence events, const std::function<std::string(const
 // --- Seeds ------------------------------------------------------------------------------
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer build runs about five times slower.
-constexpr int seedsPerCase = 2;
-constexpr int eventsPerSequence = 150;
+// The sanitizer build runs about three times slower.
+constexpr int seedsPerCase = 3;
+constexpr int eventsPerSequence = 200;
 #else
 constexpr int seedsPerCase = 4;
 constexpr int eventsPerSequence = 300;
@@ -152,6 +152,9 @@ const Regression regressions[] = {
     {"ReleaseInTextureModeOfAPressInProjectionMode", "press:surface/549 release press:surface/283 2 >"},
     {"ModeKeyDuringATextureJointDrag",
      "press:joint/396 release press:surface/268 2 release press:joint/650 drag:17,9 3"},
+    {"ReleaseInTextureModeOfAPressThatLeftPresentationMode", "press:handle/947 , 2 <"},
+    {"ModeKeysAndAnotherSurfaceDuringATextureJointDrag",
+     "press:joint/396 release press:surface/268 2 release press:joint/650 3 , 2 tab >"},
     {"SelectingAnotherSurfaceDuringASurfaceDrag", "press:surface/228 release press:surface/634 . drag:-34,-52"},
     {"SelectingAnotherSurfaceDuringAScaleHandleDrag", "press:surface/202 release , press:handle/323 drag:16,-8 ."},
     {"SelectingATextureJointDuringATextureAreaDrag", "3 , 2 press:surface/182/right <"},
