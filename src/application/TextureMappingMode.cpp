@@ -46,7 +46,16 @@ void TextureMappingMode::setup(Application* app) {
     Gui::instance()->getTextureHighlightWidget()->setSurfaceManager(app->getSurfaceManager());
 }
 
-void TextureMappingMode::update(Application*) { Gui::instance()->getTextureEditorWidget()->update(); }
+void TextureMappingMode::update(Application* app) {
+    followSelection(app);
+    Gui::instance()->getTextureEditorWidget()->update();
+}
+
+void TextureMappingMode::followSelection(Application* app) {
+    TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
+    BaseSurface* selected = app->getSurfaceManager()->getSelectedSurface();
+    if (editor->getSurface() != selected) editor->setSurface(selected);
+}
 
 void TextureMappingMode::draw(Application* app) {
     Gui* gui = Gui::instance();
@@ -82,6 +91,7 @@ void TextureMappingMode::draw(Application* app) {
 }
 
 void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
+    followSelection(app);
     // Window y grows downwards, so "up" is -y.
     const float step = app->isShiftKeyDown() ? 10.0f : 1.0f;
     switch (args.key) {
@@ -100,6 +110,7 @@ void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
 }
 
 void TextureMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
+    followSelection(app);
     BaseSurface* surface = app->getSurfaceManager()->getSelectedSurface();
     if (surface == nullptr) return;
 

@@ -30,6 +30,11 @@ namespace velmora {
 /// where it was adds no step. The selection changes made at a press are
 /// undo steps of their own.
 ///
+/// The texture editor edits the selected surface: the selection may change
+/// inside this mode (tab with nothing selected, an undo, the facade), so before
+/// each key, press and update the editor is handed the selected surface when
+/// it holds another one.
+///
 /// A singleton created on the first `instance()` call and never deleted. The
 /// canvas translation is reset to (0, 0, 0) each time the mode is entered
 /// (by `SetApplicationModeCmd`); the draw mode keeps its value across visits.
@@ -41,8 +46,9 @@ public:
 
     /// Gives the application's surface manager to the texture outlines widget.
     void setup(Application* app) override;
-    /// The texture editor's update, which writes a dragged or selected joint
-    /// back into the surface's texture coordinates.
+    /// Hands the texture editor the selected surface when it holds another,
+    /// then the editor's update, which writes a dragged or selected joint back
+    /// into the surface's texture coordinates.
     void update(Application* app) override;
     /// The texture at the canvas offset, the surfaces (draw modes 0 and 1) and
     /// their outlines, then the texture outlines and the joints at the canvas
@@ -103,6 +109,9 @@ public:
 
 private:
     TextureMappingMode();
+    /// Hands the texture editor the selected surface (or none) when it holds
+    /// another one; the joints are rebuilt then.
+    void followSelection(Application* app);
 
     static TextureMappingMode* _instance;
 

@@ -1,21 +1,40 @@
 #include "MvSelectionCmd.h"
 
+#include <cstddef>
+
+#include "surfaces/BaseSurface.h"
 #include "surfaces/SurfaceManager.h"
 
 namespace ofx {
 namespace velmora {
 
 MvSelectionCmd::MvSelectionCmd(SurfaceManager* surfaceManager, const Vec3& offset)
-    : surfaceManager(surfaceManager), offset(offset) {}
+    : surfaceManager(surfaceManager), offset(offset), movedSurface(nullptr), movedVertex(-1) {}
 
 void MvSelectionCmd::exec() {
     logExec("MvSelectionCmd");
+    // What moveSelectionBy is about to move, read the way it reads it.
+    movedSurface = surfaceManager->getSelectedSurface();
+    movedVertex = -1;
+    movedSurfaces.clear();
+    if (movedSurface == nullptr) {
+        for (int i = 0; i < surfaceManager->size(); ++i) movedSurfaces.push_back(surfaceManager->getSurface(i));
+    } else {
+        const int vertex = surfaceManager->getSelectedVertexIndex();
+        if (vertex >= 0 && static_cast<std::size_t>(vertex) < movedSurface->getVertices().size()) movedVertex = vertex;
+    }
     surfaceManager->moveSelectionBy(offset);
 }
 
 void MvSelectionCmd::undo() {
     logUndo("MvSelectionCmd");
-    surfaceManager->moveSelectionBy(-offset);
+    if (movedSurface == nullptr) {
+        for (BaseSurface* surface : movedSurfaces) surface->moveBy(-offset);
+    } else if (movedVertex >= 0) {
+        surfaceManager->moveVertexBy(movedSurface, movedVertex, -offset);
+    } else {
+        movedSurface->moveBy(-offset);
+    }
 }
 
 } // namespace velmora

@@ -1,33 +1,46 @@
 #pragma once
 
+#include <vector>
+
 #include "BaseUndoCmd.h"
 #include "geometry/Vec3.h"
 
 namespace ofx {
 namespace velmora {
 
+class BaseSurface;
 class SurfaceManager;
 
-/// Moves the selection by an offset; undo moves it back by the same offset.
+/// Moves the selection by an offset; undo moves back exactly what exec moved.
 ///
-/// What moves is decided by the manager at each call: the selected vertex,
-/// else the selected surface, else every surface of the active preset. Nothing
-/// is remembered; undo relies on the selection being what it was after exec,
-/// which holds because later selection changes are undone first. Main thread
-/// only.
+/// What moves is decided by the manager's selection at exec: the selected
+/// vertex, else the selected surface, else every surface of the active
+/// preset. Exec captures that target (the surface and vertex index, the
+/// surface, or the list of surfaces), so undo moves the same thing back by the
+/// negated offset, with the same events the manager's `moveSelectionBy`
+/// sends, whatever is selected by then (an undone add or erase reselects a
+/// surface without its vertex). Main thread only.
 class MvSelectionCmd : public BaseUndoCmd {
 public:
     /// Stores the manager (not owned) and the offset in window pixels.
     MvSelectionCmd(SurfaceManager* surfaceManager, const Vec3& offset);
 
-    /// Logs "exec", then moves the selection by the offset.
+    /// Logs "exec", captures what the selection names, then moves the
+    /// selection by the offset.
     void exec() override;
-    /// Logs "undo", then moves the selection by the negated offset.
+    /// Logs "undo", then moves the captured target by the negated offset.
     void undo() override;
 
 private:
     SurfaceManager* surfaceManager;
     Vec3 offset;
+    /// The surface whose vertex or whole shape moved; null when every surface
+    /// of the active preset moved.
+    BaseSurface* movedSurface;
+    /// The vertex of `movedSurface` that moved; -1 when the whole surface did.
+    int movedVertex;
+    /// The surfaces that moved when nothing was selected (not owned).
+    std::vector<BaseSurface*> movedSurfaces;
 };
 
 } // namespace velmora

@@ -23,7 +23,11 @@ void SetPresetCmd::undo() {
     logUndo("SetPresetCmd");
     SurfaceManager* surfaces = app->getSurfaceManager();
     surfaces->setPreset(static_cast<unsigned int>(previousPresetIndex));
-    if (previousSurfaceIndex >= 0) surfaces->selectSurface(previousSurfaceIndex);
+    // Through the surface pointer, which announces the selection: the vertex
+    // editor still shows the joints of the preset being left.
+    if (previousSurfaceIndex >= 0 && previousSurfaceIndex < surfaces->size()) {
+        surfaces->selectSurface(surfaces->getSurface(previousSurfaceIndex));
+    }
 }
 
 } // namespace velmora

@@ -15,7 +15,8 @@ class Application;
 /// (`SurfaceManager::setPreset`, which throws std::runtime_error with fewer
 /// than two presets or an index out of range; the selection is cleared by
 /// then, and the command is not kept). Undo switches back and, when a surface
-/// was selected, selects the surface at that index again. Logs "exec" and
+/// was selected, selects the surface at that index again, through the
+/// surface-pointer selection so that the vertex editor hears of it. Logs "exec" and
 /// "undo". The application is not owned. Main thread only.
 class SetPresetCmd : public BaseUndoCmd {
 public:

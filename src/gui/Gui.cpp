@@ -93,6 +93,7 @@ void Gui::onSurfaceDeleting(BaseSurface*& surface) {
     textureEditorWidget.forgetSurface(surface);
     textureHighlightWidget.forgetSurface(surface);
     scaleWidget.forgetSurface(surface);
+    projectionEditorWidget.forgetSurface(surface);
 }
 
 } // namespace velmora

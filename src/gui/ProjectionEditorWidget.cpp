@@ -18,7 +18,8 @@ namespace {
 constexpr int listenerPriority = OF_EVENT_ORDER_AFTER_APP; // 200
 }
 
-ProjectionEditorWidget::ProjectionEditorWidget() : surfaceManager(nullptr), snapDistance(10.0f) {}
+ProjectionEditorWidget::ProjectionEditorWidget()
+    : surfaceManager(nullptr), snapDistance(10.0f), jointsSurface(nullptr) {}
 
 ProjectionEditorWidget::~ProjectionEditorWidget() {
     if (surfaceManager != nullptr) unsubscribe();
@@ -62,6 +63,10 @@ void ProjectionEditorWidget::unsubscribe() {
 }
 
 void ProjectionEditorWidget::update() {
+    if (surfaceManager != nullptr && surfaceManager->getSelectedSurface() != jointsSurface) {
+        followSelection();
+        return;
+    }
     for (std::size_t i = 0; i < joints.size(); ++i) {
         CircleJoint* joint = joints[i];
         if (!joint->isDragged() && !joint->isSelected()) continue;
@@ -71,9 +76,8 @@ void ProjectionEditorWidget::update() {
             clearJoints();
             return;
         }
-        // The joints may still stand for a surface selected without an event
-        // (selectSurface by index); writing such a joint would name a vertex
-        // the surface lacks (the grid throws on that), so follow the selection.
+        // A grid that lost rows or columns since the joints were built has
+        // fewer vertices; writing such a joint would name a vertex it lacks.
         if (joints.size() != surface->getMesh().getNumVertices()) {
             createJoints();
             return;
@@ -86,14 +90,24 @@ void ProjectionEditorWidget::update() {
     }
 }
 
+void ProjectionEditorWidget::followSelection() {
+    if (surfaceManager == nullptr) return;
+    if (surfaceManager->getSelectedSurface() == nullptr) {
+        clearJoints();
+    } else {
+        createJoints();
+    }
+}
+
 void ProjectionEditorWidget::draw() {
     if (surfaceManager == nullptr || surfaceManager->getSelectedSurface() == nullptr) return;
-    if (joints.empty()) createJoints();
+    if (joints.empty() || surfaceManager->getSelectedSurface() != jointsSurface) createJoints();
     drawJoints();
 }
 
 BaseJoint* ProjectionEditorWidget::hitTestJoints(const Vec2& point) {
     if (surfaceManager == nullptr || surfaceManager->getSelectedSurface() == nullptr) return nullptr;
+    if (surfaceManager->getSelectedSurface() != jointsSurface) createJoints();
     for (CircleJoint* joint : joints) {
         if (joint->hitTest(point)) return joint;
     }
@@ -154,6 +168,7 @@ void ProjectionEditorWidget::createJoints() {
         joint->position = Vec2(vertex.x, vertex.y);
         joints.push_back(joint);
     }
+    jointsSurface = surface;
 }
 
 void ProjectionEditorWidget::clearJoints() {
@@ -161,6 +176,11 @@ void ProjectionEditorWidget::clearJoints() {
         delete joints.back();
         joints.pop_back();
     }
+    jointsSurface = nullptr;
+}
+
+void ProjectionEditorWidget::forgetSurface(const BaseSurface* deleted) {
+    if (deleted != nullptr && deleted == jointsSurface) clearJoints();
 }
 
 void ProjectionEditorWidget::updateJoints() {

@@ -12,6 +12,7 @@ namespace ofx {
 namespace velmora {
 
 class BaseJoint;
+class BaseSurface;
 class CircleJoint;
 class SurfaceManager;
 
@@ -28,6 +29,12 @@ class SurfaceManager;
 /// frame. Because a selected joint stays selected after the release, the joints
 /// are rebuilt every frame while a vertex is selected, each rebuild carrying
 /// the selection and drag state of that joint over.
+///
+/// The joints belong to the surface that was selected when they were built;
+/// whenever the selected surface is another one (a selection made without an
+/// event, or none), `update`, `draw` and `hitTestJoints` rebuild them for it
+/// (or empty the list) first, so joints of another surface are never drawn
+/// or pressed.
 ///
 /// The joints are created here with `new CircleJoint` and owned here; every
 /// rebuild or emptying of the list destroys the old ones, so a joint pointer
@@ -57,16 +64,17 @@ public:
     /// dragging or selected and writes its position into that vertex of the
     /// selected surface (which rebuilds the joints through `onVertexChanged`
     /// before the call returns); with no surface selected, deletes the joints
-    /// instead. A list that does not fit the selected surface (a length other
-    /// than its vertex count, left from a surface selected without an event)
-    /// is rebuilt for it rather than written.
+    /// instead. Joints built for another surface than the selected one are
+    /// rebuilt for it first, and nothing is written that frame.
     void update();
     /// With a manager and a selected surface: builds the joints when there are
-    /// none, then draws them; otherwise draws nothing. Needs a GL context.
+    /// none or they belong to another surface, then draws them; otherwise
+    /// draws nothing. Needs a GL context.
     void draw();
 
     /// The first joint (list order) hit by `point`, or null; null whenever no
-    /// surface is selected. Owned by the widget.
+    /// surface is selected. Joints of another surface are rebuilt for the
+    /// selected one first. Owned by the widget.
     BaseJoint* hitTestJoints(const Vec2& point);
     /// The joint list: joint i stands for vertex i of the surface selected at
     /// the last rebuild. The joints are owned by the widget.
@@ -100,6 +108,9 @@ public:
     void drawJoints();
     /// Sets the snapping reach in window pixels.
     void setSnapDistance(float distance);
+    /// `surface` is about to be deleted: when the joints were built for it,
+    /// they are deleted (compared by address only).
+    void forgetSurface(const BaseSurface* surface);
 
     /// The message "surfaceSelected" rebuilds the joints; every other message
     /// is ignored. The widget is not registered for the platform's messages:
@@ -126,10 +137,16 @@ private:
     void subscribe();
     void unsubscribe();
     bool hasJoint(int index) const;
+    /// Rebuilds the joints for the selected surface (or empties the list when
+    /// none is selected) when they were built for another one.
+    void followSelection();
 
     SurfaceManager* surfaceManager;
     std::vector<CircleJoint*> joints;
     float snapDistance;
+    /// The surface the joints were built for (not owned, compared only); null
+    /// while the list is empty.
+    const BaseSurface* jointsSurface;
 };
 
 } // namespace velmora

@@ -72,7 +72,9 @@ void TextureEditorWidget::update() {
     if (moved < 0) return;
 
     if (joints.size() != 4) {
-        surface->setTexCoord(moved, joints[moved]->position / size);
+        if (static_cast<std::size_t>(moved) < surface->getTexCoords().size()) {
+            surface->setTexCoord(moved, joints[moved]->position / size);
+        }
         return;
     }
 
@@ -103,6 +105,11 @@ void TextureEditorWidget::onMouseDragged(ofMouseEventArgs& args) {
 bool TextureEditorWidget::inside(float, float) { return false; }
 
 void TextureEditorWidget::setSurface(BaseSurface* newSurface) {
+    if (newSurface == nullptr) {
+        // Joints left from the previous surface would stay pressable.
+        clear();
+        return;
+    }
     surface = newSurface;
     createJoints();
 }

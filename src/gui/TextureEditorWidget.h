@@ -64,9 +64,8 @@ public:
     /// Always false: the editor has no area of its own.
     bool inside(float x, float y) override;
 
-    /// Edits `surface` (not owned; may be null) and rebuilds the joints for it.
-    /// With null the old joints stay in the list, undrawn, until joints are
-    /// next created or cleared.
+    /// Edits `surface` (not owned) and rebuilds the joints for it; null edits
+    /// nothing and deletes the joints (as `clear`).
     void setSurface(BaseSurface* surface);
     /// Forgets the surface and deletes the joints.
     void clear();

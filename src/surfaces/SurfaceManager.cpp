@@ -374,16 +374,23 @@ void SurfaceManager::moveSelectionBy(const Vec3& d) {
     if (selectedVertexIndex >= 0 && static_cast<std::size_t>(selectedVertexIndex) >= vertices.size()) {
         selectedVertexIndex = -1;
     }
-    if (selectedVertexIndex == -1) {
+    if (selectedVertexIndex < 0) {
         selectedSurface->moveBy(d);
         return;
     }
+    moveVertexBy(selectedSurface, selectedVertexIndex, d);
+}
+
+void SurfaceManager::moveVertexBy(BaseSurface* surface, int index, const Vec3& d) {
+    if (surface == nullptr) return;
+    std::vector<glm::vec3>& vertices = surface->getMesh().getVertices();
+    if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) return;
     // Straight into the mesh: the surface's own setVertex would notify through
     // the preset as well, and the editor must hear of this move only once.
-    glm::vec3& vertex = vertices[static_cast<std::size_t>(selectedVertexIndex)];
+    glm::vec3& vertex = vertices[static_cast<std::size_t>(index)];
     vertex = (Vec3(vertex) + d).toOf();
-    int index = selectedVertexIndex;
-    ofNotifyEvent(vertexChangedEvent, index, this);
+    int changed = index;
+    ofNotifyEvent(vertexChangedEvent, changed, this);
 }
 
 void SurfaceManager::moveAllSurfacesBy(const Vec3& d) {

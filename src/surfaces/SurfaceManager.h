@@ -213,6 +213,11 @@ public:
     /// selected surface (`moveBy`), else every surface of the active preset. A
     /// vertex index the mesh no longer has is dropped and the surface moves.
     void moveSelectionBy(const Vec3& d);
+    /// Moves vertex `index` of `surface` by `d` the way `moveSelectionBy` moves
+    /// the selected vertex: directly in the mesh, then `vertexChangedEvent`
+    /// with the index (no surface event). An index the mesh lacks, or a null
+    /// surface, changes nothing.
+    void moveVertexBy(BaseSurface* surface, int index, const Vec3& d);
     /// `moveBy(d)` on every surface of the active preset in index order; a
     /// warning without an active preset.
     void moveAllSurfacesBy(const Vec3& d);

@@ -28,6 +28,7 @@
 #include "sources/BaseSource.h"
 #include "sources/SourceType.h"
 #include "surfaces/BaseSurface.h"
+#include "surfaces/SurfaceFactory.h"
 #include "surfaces/SurfaceManager.h"
 #include "surfaces/SurfaceStack.h"
 #include "surfaces/SurfaceType.h"
@@ -273,4 +274,128 @@ TEST_F(TexCoordUndo, JointDragUndoneWhileTheEditorHoldsAnotherSurfaceRestoresThe
     EXPECT_NO_THROW(type('z'));
     EXPECT_EQ(hexagon->getTexCoords(), beforeDrag);
     EXPECT_EQ(quad->getTexCoords(), quadCoordinates);
+}
+
+// --- Moving the selection ----------------------------------------------------------------------
+
+using SelectionMoveUndo = EditorSequence;
+
+TEST_F(SelectionMoveUndo, VertexNudgeUndoneAfterAStepThatReselectsTheSurfaceMovesOnlyThatVertexBack) {
+    struct Row {
+        const char* name;
+        std::string keys; // one undo step that leaves the quad selected without its vertex
+    };
+    const std::vector<Row> rows = {
+        {"add a triangle", "t"},
+        {"duplicate", "d"},
+        {"clear the preset", "new"},
+        {"erase", std::string(1, static_cast<char>(OF_KEY_BACKSPACE))},
+    };
+    type('q');
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        type('>'); // vertex 0
+        ASSERT_EQ(surfaces->getSelectedVertexIndex(), 0);
+        const std::string before = velmora_test::describeSurface(*surface(0));
+        type(OF_KEY_RIGHT);
+        ASSERT_NE(velmora_test::describeSurface(*surface(0)), before);
+        type(row.keys);
+        EXPECT_NE(undoneCommand(), "nothing");
+        quietFrame();
+        ASSERT_EQ(surfaces->getSelectedSurface(), surface(0));
+        EXPECT_EQ(undoneCommand(), "MvSelectionCmd");
+        EXPECT_EQ(velmora_test::describeSurface(*surface(0)), before);
+        EXPECT_EQ(undoneCommand(), "SelNextVertexCmd");
+    }
+}
+
+TEST_F(SelectionMoveUndo, MoveOfEverySurfaceUndoneAfterASelectionMovesEverySurfaceBack) {
+    type('q');
+    type('t');
+    quietly([&] { surfaces->deselectSurface(); });
+    const std::string before = describe(*surfaces);
+    type(OF_KEY_DOWN); // nothing selected: every surface moves
+    quietly([&] { surfaces->selectSurface(surface(0)); });
+    EXPECT_EQ(undoneCommand(), "MvSelectionCmd");
+    quietly([&] { surfaces->deselectSurface(); });
+    EXPECT_EQ(describe(*surfaces), before);
+}
+
+// --- The vertex editor follows the selection -----------------------------------------------------
+
+using VertexEditorFollows = EditorSequence;
+
+TEST_F(VertexEditorFollows, UndonePresetSwitchShowsAndPressesTheReselectedSurfacesJoints) {
+    // A second preset holding a 2 x 2 grid, made as a loaded project makes it.
+    ofx::velmora::SurfaceStack* second = nullptr;
+    quietly([&] {
+        second = surfaces->createPreset();
+        second->push_back(ofx::velmora::SurfaceFactory::instance()->createSurface(ofx::velmora::SurfaceType::GridWarp));
+    });
+    type('t');
+    BaseSurface* triangle = surface(0);
+    type('f');
+    ASSERT_EQ(surfaces->getActivePresetIndex(), 1);
+    const Vec2 onGrid = centreOf(0);
+    click(onGrid.x, onGrid.y);
+    ASSERT_EQ(vertexEditor->getJoints().size(), 9u);
+
+    for (const char* module : {"StartDragSurfaceCmd", "SelSurfaceCmd", "SetPresetCmd"}) {
+        EXPECT_EQ(undoneCommand(), module);
+        quietFrame();
+    }
+    ASSERT_EQ(surfaces->getSelectedSurface(), triangle);
+    const std::vector<Vec3> corners = triangle->getVertices();
+    ASSERT_EQ(vertexEditor->getJoints().size(), corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_EQ(vertexEditor->getJoints()[i]->position, Vec2(corners[i].x, corners[i].y)) << "joint " << i;
+    }
+    // A press on a vertex of the triangle drags that vertex.
+    const Vec2 top(corners[0].x, corners[0].y);
+    dragFromTo(top, top + Vec2(0.0f, 30.0f));
+    EXPECT_EQ(triangle->getVertices()[0], corners[0] + Vec3(0.0f, 30.0f, 0.0f));
+    EXPECT_EQ(undoneCommand(), "MvSurfaceVertCommand");
+    EXPECT_EQ(triangle->getVertices()[0], corners[0]);
+}
+
+// --- The texture editor follows the selection ----------------------------------------------------
+
+using TextureEditorFollows = EditorSequence;
+
+TEST_F(TextureEditorFollows, ComingBackWithNothingSelectedLeavesNoJointsOfTheLastSurface) {
+    type('h');
+    type(OF_KEY_TAB);
+    type('2');
+    ASSERT_EQ(textureEditor->getJoints()->size(), 7u);
+    type('3');
+    click(5.0f, 760.0f); // the background
+    ASSERT_EQ(surfaces->getSelectedSurface(), nullptr);
+    type('2');
+    EXPECT_TRUE(textureEditor->getJoints()->empty());
+    EXPECT_EQ(textureEditor->getSurface(), nullptr);
+}
+
+TEST_F(TextureEditorFollows, ArrowAfterTheSelectionChangedInTheModeMovesTheSelectedSurfaceAndUndoesIt) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('h');
+    type(OF_KEY_TAB);
+    type('2');
+    BaseSurface* quad = surface(0);
+    BaseSurface* hexagon = surface(1);
+    ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    quietly([&] { app->selectSurface(0); }); // the facade's selection, no frame in between
+    const std::vector<Vec2> quadBefore = quad->getTexCoords();
+    const std::vector<Vec2> hexagonBefore = hexagon->getTexCoords();
+
+    type(OF_KEY_RIGHT); // no coordinate selected: all of the quad's move
+    EXPECT_EQ(textureEditor->getSurface(), quad);
+    EXPECT_EQ(hexagon->getTexCoords(), hexagonBefore);
+    ASSERT_EQ(quad->getTexCoords().size(), quadBefore.size());
+    for (std::size_t i = 0; i < quadBefore.size(); ++i) {
+        EXPECT_NEAR(quad->getTexCoords()[i].x, quadBefore[i].x + 1.0f / 200.0f, 1e-5f) << i;
+    }
+    EXPECT_EQ(undoneCommand(), "MvAllTexCoordsCmd");
+    EXPECT_EQ(quad->getTexCoords(), quadBefore);
+    EXPECT_EQ(hexagon->getTexCoords(), hexagonBefore);
 }

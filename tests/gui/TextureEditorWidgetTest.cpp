@@ -158,16 +158,18 @@ TEST_F(TextureEditor, JointsWaitUntilTheTextureIsAllocated) {
     editor.clear();
 }
 
-TEST_F(TextureEditor, SettingNoSurfaceKeepsTheOldJointsUndrawnAndClearDeletesThem) {
+TEST_F(TextureEditor, SettingNoSurfaceDeletesTheOldJointsAndClearDoesToo) {
     auto quad = showing(std::make_unique<QuadSurface>());
     TextureEditorWidget editor;
     editor.setSurface(quad.get());
-    editor.setSurface(nullptr);
-    EXPECT_EQ(editor.getJoints()->size(), 4u);
     editor.selectTexCoord(0);
-    editor.getJoints()->at(0)->position = Vec2(5.0f, 5.0f);
+    editor.setSurface(nullptr);
+    EXPECT_TRUE(editor.getJoints()->empty()) << "joints of the old surface would stay pressable";
+    EXPECT_EQ(editor.hitTestJoints(Vec2(0.0f, 0.0f)), nullptr);
     editor.update();
     EXPECT_TRUE(near(quad->getTexCoords()[0], Vec2(0.0f, 0.0f))) << "without a surface nothing is written";
+    editor.setSurface(quad.get());
+    ASSERT_EQ(editor.getJoints()->size(), 4u);
     editor.clear();
     EXPECT_TRUE(editor.getJoints()->empty());
 }
