@@ -82,15 +82,17 @@ InputSequence shrink(InputSequence events, const std::function<std::string(const
 
 // --- Seeds ------------------------------------------------------------------------------
 
+// Two seeds per test case keeps each case well inside CTest's time limit
+// while the cases run side by side.
+constexpr int seedsPerCase = 2;
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer build runs about three times slower.
-constexpr int seedsPerCase = 3;
+constexpr int seedCases = 12;
 constexpr int eventsPerSequence = 200;
 #else
-constexpr int seedsPerCase = 4;
+constexpr int seedCases = 16;
 constexpr int eventsPerSequence = 300;
 #endif
-constexpr int seedCases = 8;
 
 class EditorRandomInput : public ::testing::TestWithParam<int> {};
 
@@ -155,6 +157,8 @@ const Regression regressions[] = {
     {"ReleaseInTextureModeOfAPressThatLeftPresentationMode", "press:handle/947 , 2 <"},
     {"ModeKeysAndAnotherSurfaceDuringATextureJointDrag",
      "press:joint/396 release press:surface/268 2 release press:joint/650 3 , 2 tab >"},
+    {"ReleaseInTextureModeOfAPressBeforeTabSelectedASurface", "2 press:empty/117 tab >"},
+    {"ModeKeyDuringATextureJointDragAfterTabSelectedASurface", "2 tab press:joint/781 drag:1,-16 1"},
     {"SelectingAnotherSurfaceDuringASurfaceDrag", "press:surface/228 release press:surface/634 . drag:-34,-52"},
     {"SelectingAnotherSurfaceDuringAScaleHandleDrag", "press:surface/202 release , press:handle/323 drag:16,-8 ."},
     {"SelectingATextureJointDuringATextureAreaDrag", "3 , 2 press:surface/182/right <"},
