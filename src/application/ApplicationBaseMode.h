@@ -59,6 +59,14 @@ public:
     /// The Gui hub's widget report (the scale handle). Every mode defines it.
     virtual void onGuiEvent(Application* app, GuiEvent& event) = 0;
 
+    /// Ends a mouse press this mode saw and no release has ended yet, without
+    /// recording anything: the mode is being left or entered while a button
+    /// may be held, and that button's release will not reach it. What the
+    /// press did live without a command is put back; what a command of the
+    /// press already records stays. Called by `SetApplicationModeCmd` on the
+    /// mode left and the mode entered. Default: nothing.
+    virtual void cancelPress(Application* app);
+
     /// The mode's canvas offset in window pixels. Default: (0, 0, 0), always.
     virtual ofVec3f getTranslation();
     /// Sets the canvas offset. Default: nothing (only texture mapping mode has one).

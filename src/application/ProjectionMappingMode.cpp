@@ -34,6 +34,7 @@ ProjectionMappingMode::ProjectionMappingMode()
       dragPosition(0.0f, 0.0f),
       surfaceDragging(false),
       layerPanelVisible(true),
+      heldButton(-1),
       draggedSurface(nullptr),
       scaledSurface(nullptr) {
     // The singleton is never deleted, so the listener is never removed.
@@ -107,6 +108,12 @@ void ProjectionMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args)
 }
 
 void ProjectionMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
+    // A second button while one is held would start a second drag over the
+    // first, which then goes on with no command to undo it.
+    if (heldButton != -1) return;
+    heldButton = args.button;
+    surfaceDragging = false;
+
     Gui* gui = Gui::instance();
     // A press on the handle reaches onGuiEvent from inside this call.
     gui->onMousePressed(args);
@@ -157,6 +164,8 @@ void ProjectionMappingMode::onMousePressed(Application* app, ofMouseEventArgs& a
 }
 
 void ProjectionMappingMode::onMouseReleased(Application*, ofMouseEventArgs& args) {
+    if (heldButton == -1 || args.button != heldButton) return;
+    heldButton = -1;
     Gui* gui = Gui::instance();
     gui->onMouseReleased(args);
     surfaceDragging = false;
@@ -165,14 +174,34 @@ void ProjectionMappingMode::onMouseReleased(Application*, ofMouseEventArgs& args
     gui->getProjectionEditorWidget()->stopDragJoints();
 }
 
+void ProjectionMappingMode::cancelPress(Application*) {
+    if (heldButton == -1) return;
+    heldButton = -1;
+    Gui* gui = Gui::instance();
+    ScaleWidget* handle = gui->getScaleWidget();
+    if (handle->isDragging()) {
+        // The live scaling becomes a command only at the release.
+        if (scaledSurface != nullptr && scaledSurface->getScale() != scaleAtPress) {
+            scaledSurface->scaleTo(scaleAtPress);
+        }
+        handle->cancelDrag();
+    }
+    surfaceDragging = false;
+    draggedSurface = nullptr;
+    scaledSurface = nullptr;
+    gui->getProjectionEditorWidget()->stopDragJoints();
+}
+
 void ProjectionMappingMode::onMouseDragged(Application* app, ofMouseEventArgs& args) {
+    if (heldButton == -1) return;
     Gui* gui = Gui::instance();
     gui->onMouseDragged(args);
     ProjectionEditorWidget* editor = gui->getProjectionEditorWidget();
     editor->mouseDragged(args);
     // The press recorded the grabbed surface for undo; another surface that a
     // key selected meanwhile is not dragged along unrecorded.
-    if (surfaceDragging && draggedSurface != nullptr && app->getSurfaceManager()->getSelectedSurface() == draggedSurface) {
+    const bool stillSelected = app->getSurfaceManager()->getSelectedSurface() == draggedSurface;
+    if (surfaceDragging && draggedSurface != nullptr && stillSelected) {
         const Vec2 point(args.x, args.y);
         const Vec2 offset = point - dragPosition;
         editor->moveSelectedSurface(Vec3(offset.x, offset.y, 0.0f));

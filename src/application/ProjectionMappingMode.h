@@ -58,15 +58,23 @@ public:
     void onKeyPressed(Application* app, ofKeyEventArgs& args) override;
     /// Hands the press to the scale handle, then hit-tests joints and surfaces;
     /// a press on the handle goes no further, otherwise a joint, a surface or
-    /// the background press is reported through the Gui hub.
+    /// the background press is reported through the Gui hub. While another
+    /// button is held the press changes nothing.
     void onMousePressed(Application* app, ofMouseEventArgs& args) override;
-    /// Ends the handle drag (reported through the hub), the surface drag and
-    /// the joint drags. Executes no command itself.
+    /// The release of the held button: ends the handle drag (reported through
+    /// the hub), the surface drag and the joint drags. Executes no command
+    /// itself. Any other release, and one whose press this mode did not see,
+    /// does nothing.
     void onMouseReleased(Application* app, ofMouseEventArgs& args) override;
-    /// Drags the scale handle, the dragged joints (with snapping) and, during a
-    /// surface drag, the pressed surface by the pointer's movement while it is
-    /// still the selected one.
+    /// While a press seen here is held: drags the scale handle, the dragged
+    /// joints (with snapping) and, during a surface drag, the pressed surface
+    /// by the pointer's movement while it is still the selected one.
+    /// Otherwise nothing.
     void onMouseDragged(Application* app, ofMouseEventArgs& args) override;
+    /// Ends a held press unrecorded: a handle drag puts the surface back at
+    /// the scale of the press and stops without a report; surface and joint
+    /// drags stop where they are (their press recorded them).
+    void cancelPress(Application* app) override;
 
     /// Selects the pressed vertex (`SelVertexCmd`) and records it for the drag
     /// (`MvSurfaceVertCmd`): two undo steps, the first of which puts the vertex back.
@@ -100,6 +108,8 @@ private:
     /// From a press on a surface until the next release.
     bool surfaceDragging;
     bool layerPanelVisible;
+    /// The button of the press seen here that no release has ended; -1 for none.
+    int heldButton;
     /// The surface the press of the current surface drag grabbed: the drag
     /// moves it only while it is the selected one. Null between drags.
     BaseSurface* draggedSurface;

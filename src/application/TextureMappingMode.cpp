@@ -40,7 +40,7 @@ TextureMappingMode::TextureMappingMode()
       canvasTranslation(0.0f, 0.0f, 0.0f),
       canvasTranslationAtPress(0.0f, 0.0f, 0.0f),
       canvasTranslationBeforePan(0.0f, 0.0f, 0.0f),
-      texCoordAtPress(0.0f, 0.0f) {}
+      texCoordAtPress(0.0f, 0.0f), heldButton(-1), jointPressSurface(nullptr), pressedJoint(-1) {}
 
 void TextureMappingMode::setup(Application* app) {
     Gui::instance()->getTextureHighlightWidget()->setSurfaceManager(app->getSurfaceManager());
@@ -110,6 +110,15 @@ void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
 }
 
 void TextureMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
+    // A second button while one is held would start a second drag over the
+    // first, whose release then records the wrong one.
+    if (heldButton != -1) return;
+    heldButton = args.button;
+    canvasPanning = false;
+    texCoordsDragging = false;
+    jointPressSurface = nullptr;
+    pressedJoint = -1;
+
     followSelection(app);
     BaseSurface* surface = app->getSurfaceManager()->getSelectedSurface();
     if (surface == nullptr) return;
@@ -132,6 +141,8 @@ void TextureMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args
         const int index = static_cast<int>(std::find(joints.begin(), joints.end(), hitJoint) - joints.begin());
         if (!hitJoint->isSelected()) commands->exec(new SelTexCoordCmd(editor, index));
         hitJoint->startDrag();
+        jointPressSurface = surface;
+        pressedJoint = index;
         // Read by joint index, as the release reads it. The whole list is kept
         // too: one of four joints drags the others along (a grid warp's corner
         // spreads the whole grid), and undo must give all of them back.
@@ -161,34 +172,55 @@ void TextureMappingMode::onBackgroundPressed(Application* app, GuiBackgroundEven
     canvasPanning = true;
 }
 
-void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs&) {
+void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs& args) {
+    if (heldButton == -1 || args.button != heldButton) return;
+    heldButton = -1;
+
+    // Only a pan that a background press in this mode began is recorded: the
+    // translation at an older press, or one seen before the mode was entered
+    // again (which puts the canvas at the origin), is no pan.
+    const bool panned = canvasPanning;
     canvasPanning = false;
 
     // The canvas is already where the pan left it; the command only records
     // where it was, for undo.
-    if (canvasTranslationAtPress != canvasTranslation) {
+    if (panned && canvasTranslationAtPress != canvasTranslation) {
         app->getCmdManager()->exec(new TranslateCanvasCmd(app, canvasTranslationAtPress, canvasTranslation));
     }
 
+    // Only a drag that began on a joint of the surface the editor still edits
+    // is recorded; a joint selected since by a key is no drag.
     TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
-    BaseSurface* surface = app->getSurfaceManager()->getSelectedSurface();
-    if (surface != nullptr) {
-        const int selected = editor->getSelectedTexCoord();
-        if (selected >= 0) {
-            const std::vector<Vec2> texCoords = surface->getTexCoords();
-            if (static_cast<std::size_t>(selected) < texCoords.size() &&
-                texCoords[static_cast<std::size_t>(selected)] != texCoordAtPress) {
-                app->getCmdManager()->exec(new SaveTexCoordPosCmd(surface, selected, texCoordAtPress, texCoordsAtPress));
-            }
-        }
+    BaseSurface* surface = jointPressSurface;
+    if (surface != nullptr && surface == editor->getSurface() && surface->getTexCoords() != texCoordsAtPress) {
+        app->getCmdManager()->exec(new SaveTexCoordPosCmd(surface, pressedJoint, texCoordAtPress, texCoordsAtPress));
     }
+    jointPressSurface = nullptr;
+    pressedJoint = -1;
 
     canvasTranslationBeforePan = canvasTranslation;
     texCoordsDragging = false;
     editor->stopDragJoints();
 }
 
+void TextureMappingMode::cancelPress(Application*) {
+    if (heldButton == -1) return;
+    heldButton = -1;
+    TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
+    // What a pan or a joint drag did lives without a command until the release.
+    if (canvasPanning) setTranslation(canvasTranslationAtPress);
+    if (jointPressSurface != nullptr && jointPressSurface == editor->getSurface()) {
+        editor->restoreTexCoordsOf(jointPressSurface, texCoordsAtPress);
+    }
+    canvasPanning = false;
+    texCoordsDragging = false;
+    jointPressSurface = nullptr;
+    pressedJoint = -1;
+    editor->stopDragJoints();
+}
+
 void TextureMappingMode::onMouseDragged(Application*, ofMouseEventArgs& args) {
+    if (heldButton == -1) return;
     if (canvasPanning) {
         canvasTranslation = canvasTranslationBeforePan + (ofVec3f(args.x, args.y, 0.0f) - clickPosition);
         return;

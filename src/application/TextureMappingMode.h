@@ -10,6 +10,8 @@
 namespace ofx {
 namespace velmora {
 
+class BaseSurface;
+
 /// The mode in which the user chooses which part of its source each surface shows.
 ///
 /// It draws the selected surface's whole source texture on a canvas that can
@@ -66,17 +68,25 @@ public:
     /// area deselects the joints (`DeselectTexCoordCmd` when one is selected),
     /// records all texture coordinates (`MvAllTexCoordsCmd`) and starts moving
     /// them; any other press is reported to the Gui hub as a background press.
-    /// `args` is turned into canvas pixels in place. Nothing without a selection.
+    /// `args` is turned into canvas pixels in place. Nothing without a
+    /// selection, and nothing while another button is held.
     void onMousePressed(Application* app, ofMouseEventArgs& args) override;
-    /// Ends the pan, the texture-area drag and the joint drags, executing
-    /// `TranslateCanvasCmd` when the canvas moved and `SaveTexCoordPosCmd`
-    /// when the selected texture coordinate moved since the press.
+    /// The release of the held button: ends the pan, the texture-area drag and
+    /// the joint drags, executing `TranslateCanvasCmd` when a pan begun by a
+    /// background press moved the canvas and `SaveTexCoordPosCmd` when a joint
+    /// press was followed by a change of the surface's texture coordinates.
+    /// Any other release, and one whose press this mode did not see, records
+    /// nothing.
     void onMouseReleased(Application* app, ofMouseEventArgs& args) override;
-    /// During a pan moves the canvas with the pointer (window pixels, `args`
-    /// untouched); otherwise turns `args` into canvas pixels in place, lets the
-    /// dragging joints follow and, during a texture-area drag, moves all
-    /// texture coordinates by the pointer's step.
+    /// While a press seen here is held: during a pan moves the canvas with the
+    /// pointer (window pixels, `args` untouched); otherwise turns `args` into
+    /// canvas pixels in place, lets the dragging joints follow and, during a
+    /// texture-area drag, moves all texture coordinates by the pointer's step.
     void onMouseDragged(Application* app, ofMouseEventArgs& args) override;
+    /// Ends a held press unrecorded: a pan puts the canvas back where the
+    /// press found it, a joint drag the surface's texture coordinates; a
+    /// texture-area drag stops where it is (its press recorded it).
+    void cancelPress(Application* app) override;
     /// A press that met no joint and not the texture area: deselects the
     /// joints (`DeselectTexCoordCmd` when one is selected) and starts a pan.
     void onBackgroundPressed(Application* app, GuiBackgroundEvent& event) override;
@@ -134,6 +144,13 @@ private:
     Vec2 texCoordAtPress;
     // Every texture coordinate of the surface at the joint press, for undo.
     std::vector<Vec2> texCoordsAtPress;
+    /// The button of the press seen here that no release has ended; -1 for none.
+    int heldButton;
+    /// The surface whose joint the held press met (not owned, compared with
+    /// the texture editor's before use); null when the press met no joint.
+    BaseSurface* jointPressSurface;
+    /// The index of the joint the held press met.
+    int pressedJoint;
 };
 
 } // namespace velmora

@@ -17,6 +17,10 @@ SetApplicationModeCmd::SetApplicationModeCmd(Application* app, ApplicationBaseMo
 
 void SetApplicationModeCmd::exec() {
     previousMode = app->getState();
+    // A held button's release will reach only the new mode, which never saw
+    // its press; both are told before anything is captured.
+    previousMode->cancelPress(app);
+    mode->cancelPress(app);
     app->setState(mode);
     mode->setTranslation(ofVec3f(0.0f, 0.0f, 0.0f));
     // Read after the reset: re-entering the current mode remembers the origin.
@@ -30,6 +34,8 @@ void SetApplicationModeCmd::exec() {
 
 void SetApplicationModeCmd::undo() {
     logUndo("SetApplicationModeCmd");
+    app->getState()->cancelPress(app);
+    previousMode->cancelPress(app);
     app->setState(previousMode);
     app->getState()->setTranslation(previousTranslation);
     Gui::instance()->getTextureEditorWidget()->setSurface(app->getSurfaceManager()->getSelectedSurface());

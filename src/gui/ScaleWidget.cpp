@@ -49,6 +49,10 @@ void ScaleWidget::forgetSurface(const BaseSurface* deleted) {
     if (deleted != nullptr && deleted == selectedSurface) selectedSurface = nullptr;
 }
 
+bool ScaleWidget::isDragging() const { return dragging; }
+
+void ScaleWidget::cancelDrag() { dragging = false; }
+
 void ScaleWidget::draw() {
     if (surfaceManager == nullptr) return;
 

@@ -76,6 +76,11 @@ public:
     /// it, the widget forgets it, so that a new surface made at the same
     /// address still gets its handle placed.
     void forgetSurface(const BaseSurface* surface);
+    /// Whether a press on the handle started a drag that no release has ended.
+    bool isDragging() const;
+    /// Ends a drag without reporting it (the mode that drove it is being
+    /// left); the handle keeps its place.
+    void cancelDrag();
 
 private:
     /// Centres the handle square on (x, y).

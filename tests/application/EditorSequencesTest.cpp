@@ -127,9 +127,24 @@ protected:
     }
     std::string imagePath(int i) { return app->getMediaServer()->getImagePaths()[static_cast<std::size_t>(i)]; }
 
+    /// A quad and, on top of it, a selected hexagon, both showing the first
+    /// image, in texture mapping mode.
+    void quadAndHexagonInTextureMapping() {
+        type('q');
+        type(OF_KEY_TAB);
+        type('h');
+        type(OF_KEY_TAB);
+        type('2');
+        quad = surface(0);
+        hexagon = surface(1);
+        ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    }
+
     SurfaceManager* surfaces = nullptr;
     TextureEditorWidget* textureEditor = nullptr;
     ProjectionEditorWidget* vertexEditor = nullptr;
+    BaseSurface* quad = nullptr;
+    BaseSurface* hexagon = nullptr;
 };
 
 // --- Deleted surfaces ------------------------------------------------------------------------
@@ -253,13 +268,7 @@ TEST_F(TexCoordUndo, JointDragUndoneAfterThePresetAndTheEditorMovedOnRestoresThe
 }
 
 TEST_F(TexCoordUndo, JointDragUndoneWhileTheEditorHoldsAnotherSurfaceRestoresTheDraggedOne) {
-    type('q');
-    type('h');
-    type(OF_KEY_TAB);
-    type('2');
-    BaseSurface* quad = surface(0);
-    BaseSurface* hexagon = surface(1);
-    ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    quadAndHexagonInTextureMapping();
     const std::vector<Vec2> beforeDrag = hexagon->getTexCoords();
     const Vec2 joint3 = (*textureEditor->getJoints())[3]->position;
     dragFromTo(joint3, joint3 + Vec2(-20.0f, 10.0f));
@@ -376,14 +385,7 @@ TEST_F(TextureEditorFollows, ComingBackWithNothingSelectedLeavesNoJointsOfTheLas
 }
 
 TEST_F(TextureEditorFollows, ArrowAfterTheSelectionChangedInTheModeMovesTheSelectedSurfaceAndUndoesIt) {
-    type('q');
-    type(OF_KEY_TAB);
-    type('h');
-    type(OF_KEY_TAB);
-    type('2');
-    BaseSurface* quad = surface(0);
-    BaseSurface* hexagon = surface(1);
-    ASSERT_EQ(textureEditor->getSurface(), hexagon);
+    quadAndHexagonInTextureMapping();
     quietly([&] { app->selectSurface(0); }); // the facade's selection, no frame in between
     const std::vector<Vec2> quadBefore = quad->getTexCoords();
     const std::vector<Vec2> hexagonBefore = hexagon->getTexCoords();
@@ -398,4 +400,133 @@ TEST_F(TextureEditorFollows, ArrowAfterTheSelectionChangedInTheModeMovesTheSelec
     EXPECT_EQ(undoneCommand(), "MvAllTexCoordsCmd");
     EXPECT_EQ(quad->getTexCoords(), quadBefore);
     EXPECT_EQ(hexagon->getTexCoords(), hexagonBefore);
+}
+
+// --- The canvas --------------------------------------------------------------------------------
+
+using CanvasPan = EditorSequence;
+
+TEST_F(CanvasPan, ReleaseOfAPressThatPannedNothingRecordsNoPan) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    TextureMappingMode* mode = TextureMappingMode::instance();
+    dragFromTo(Vec2(600.0f, 500.0f), Vec2(650.0f, 520.0f)); // the background: a pan
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(50.0f, 20.0f, 0.0f));
+    click(600.0f, 500.0f); // pressed and released in place
+    type('3');
+    click(5.0f, 760.0f); // the background: deselects
+    ASSERT_EQ(surfaces->getSelectedSurface(), nullptr);
+    type('2');
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
+    click(5.0f, 760.0f);
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd") << "the click recorded nothing";
+    EXPECT_EQ(undoneCommand(), "DeselectSurfaceCmd");
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(50.0f, 20.0f, 0.0f)) << "texture mapping mode where the pan left it";
+    EXPECT_EQ(undoneCommand(), "TranslateCanvasCmd");
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
+}
+
+// --- Presses, drags and releases -----------------------------------------------------------------
+
+class MouseGesture : public EditorSequence {
+protected:
+    void pressWith(int button, Vec2 at) {
+        ofMouseEventArgs args = velmora_test::pressAt(at.x, at.y, button);
+        quietly([&] { app->onMousePressed(args); });
+    }
+    void dragWith(int button, Vec2 to) {
+        ofMouseEventArgs args = velmora_test::dragTo(to.x, to.y, button);
+        quietly([&] { app->onMouseDragged(args); });
+        quietFrame();
+    }
+    void releaseWith(int button, Vec2 at) {
+        ofMouseEventArgs args = velmora_test::releaseAt(at.x, at.y, button);
+        quietly([&] { app->onMouseReleased(args); });
+        quietFrame();
+    }
+};
+
+TEST_F(MouseGesture, ASecondButtonDuringASurfaceDragChangesNothingAndOneUndoGivesTheShapeBack) {
+    type('q');
+    const std::string before = velmora_test::describeSurface(*surface(0));
+    const Vec2 centre = centreOf(0);
+    pressWith(OF_MOUSE_BUTTON_LEFT, centre);
+    dragWith(OF_MOUSE_BUTTON_LEFT, centre + Vec2(10.0f, 0.0f));
+    const Vec3 corner = surface(0)->getVertices()[1];
+    pressWith(OF_MOUSE_BUTTON_RIGHT, Vec2(corner.x, corner.y)); // on a vertex joint
+    dragWith(OF_MOUSE_BUTTON_RIGHT, Vec2(corner.x + 20.0f, corner.y + 20.0f));
+    releaseWith(OF_MOUSE_BUTTON_RIGHT, Vec2(corner.x + 20.0f, corner.y + 20.0f));
+    dragWith(OF_MOUSE_BUTTON_LEFT, centre + Vec2(40.0f, 30.0f)); // the first drag goes on
+    releaseWith(OF_MOUSE_BUTTON_LEFT, centre + Vec2(40.0f, 30.0f));
+    EXPECT_EQ(surface(0)->getVertices()[1], corner + Vec3(30.0f, 30.0f, 0.0f)) << "moved with the surface only";
+
+    EXPECT_EQ(undoneCommand(), "StartDragSurfaceCmd");
+    EXPECT_EQ(velmora_test::describeSurface(*surface(0)), before);
+    EXPECT_EQ(undoneCommand(), "AddSurfaceCmd");
+}
+
+TEST_F(MouseGesture, AJointSelectedByAKeyDuringAPanIsNoDragAtTheRelease) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    const std::string start = describe(*surfaces);
+    press(600.0f, 500.0f); // the background
+    drag(650.0f, 520.0f);
+    quietFrame();
+    type('<'); // selects the last joint while the button is held
+    release(650.0f, 520.0f);
+    quietFrame();
+    EXPECT_EQ(describe(*surfaces), start);
+    for (const char* module : {"TranslateCanvasCmd", "SelPrevTexCoordCmd", "SetApplicationModeCmd"}) {
+        EXPECT_EQ(undoneCommand(), module);
+        quietFrame();
+        EXPECT_EQ(describe(*surfaces), start);
+    }
+}
+
+TEST_F(MouseGesture, AModeKeyDuringAJointDragPutsTheDragBackAndTheReleaseRecordsNothing) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    const std::vector<Vec2> before = surface(0)->getTexCoords();
+    const Vec2 joint1 = (*textureEditor->getJoints())[1]->position;
+    press(joint1.x, joint1.y);
+    quietFrame();
+    drag(joint1.x + 20.0f, joint1.y + 10.0f);
+    quietFrame();
+    ASSERT_NE(surface(0)->getTexCoords(), before);
+    type('3');
+    EXPECT_EQ(surface(0)->getTexCoords(), before) << "nothing would record the drag";
+    drag(joint1.x + 40.0f, joint1.y + 10.0f);
+    release(joint1.x + 40.0f, joint1.y + 10.0f);
+    quietFrame();
+    EXPECT_EQ(surface(0)->getTexCoords(), before);
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd") << "the release in the other mode recorded nothing";
+    EXPECT_EQ(undoneCommand(), "SelTexCoordCmd");
+    EXPECT_EQ(surface(0)->getTexCoords(), before);
+}
+
+TEST_F(MouseGesture, AModeKeyDuringAHandleDragPutsTheScaleBack) {
+    type('q');
+    BaseSurface* quad = surface(0);
+    const ofRectangle box = quad->getBoundingBox();
+    const Vec2 handle(box.x + box.width, box.y); // the handle sits on the top-right corner
+    press(handle.x, handle.y);
+    quietFrame();
+    drag(handle.x - 100.0f, handle.y + 60.0f);
+    quietFrame();
+    ASSERT_NE(quad->getScale(), 1.0f);
+    type('2');
+    EXPECT_FLOAT_EQ(quad->getScale(), 1.0f);
+    release(handle.x - 100.0f, handle.y + 60.0f);
+    type('3');
+    drag(handle.x - 200.0f, handle.y + 60.0f); // no press in this visit: nothing follows
+    release(handle.x - 200.0f, handle.y + 60.0f);
+    EXPECT_FLOAT_EQ(quad->getScale(), 1.0f);
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
+    EXPECT_EQ(undoneCommand(), "AddSurfaceCmd");
 }
