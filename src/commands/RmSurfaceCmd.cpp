@@ -4,6 +4,7 @@
 
 #include "surfaces/BaseSurface.h"
 #include "surfaces/SurfaceManager.h"
+#include "surfaces/SurfaceStack.h"
 
 namespace ofx {
 namespace velmora {
@@ -32,7 +33,14 @@ void RmSurfaceCmd::undo() {
     surfaceManager->addSurface(removedSurface);
     // Without an active preset the manager refused it and it stays ours.
     const int count = surfaceManager->size();
-    if (count > 0 && surfaceManager->getSurface(count - 1) == removedSurface) ownsSurface = false;
+    if (count > 0 && surfaceManager->getSurface(count - 1) == removedSurface) {
+        ownsSurface = false;
+        // The removal moved the top surface into this one's place; swapping
+        // the two back gives the layer order the removal found.
+        if (surfaceIndex >= 0 && surfaceIndex < count - 1) {
+            surfaceManager->getActivePreset()->swap(surfaceIndex, count - 1);
+        }
+    }
     surfaceManager->selectSurface(removedSurface);
 }
 

@@ -8,11 +8,11 @@ namespace velmora {
 class BaseSurface;
 class SurfaceManager;
 
-/// Takes one surface out of the active preset; undo puts it back on top.
+/// Takes one surface out of the active preset; undo puts it back in its place.
 ///
 /// The surface manager removes the entry by moving the top surface into its
-/// place, so after undo the removed surface lies on top and the former top
-/// surface keeps the removed one's old place.
+/// place; undo puts the removed surface back there and the former top surface
+/// on top again, so the layer order is the one the removal found.
 /// Ownership: while the surface is out of the preset this command alone refers
 /// to it and owns it: deleting the command then deletes the surface (a removal
 /// that is never undone frees it when the undo stack lets the command go).
@@ -30,8 +30,8 @@ public:
     /// Throws the manager's errors ("No active preset.", "Surface index out of
     /// bounds.", "SurfaceStack index out of bounds") before anything changes.
     void exec() override;
-    /// Logs "undo", adds the removed surface on top of the active preset and
-    /// selects it. Without a removed surface logs the error "No surface
+    /// Logs "undo", puts the removed surface back at its index of the active
+    /// preset (the surface that took its place back on top) and selects it. Without a removed surface logs the error "No surface
     /// stored" and does nothing more.
     void undo() override;
 

@@ -217,8 +217,8 @@ TEST_F(SurfaceCommandsTest, EachCommandLogsItsNoticesAndItsUndoRestoresThePreset
     manager.addSurface(grid);
     manager.selectSurface(triangle);
 
-    // The removal is not here: its undo puts the surface back on top, not in
-    // its old place (see the removal tests).
+    // The removal is not here: it moves the top surface into the removed
+    // one's place (see the removal tests).
     struct Row {
         const char* name;
         std::function<BaseUndoCmd*()> make;
@@ -328,19 +328,20 @@ TEST_F(SurfaceCommandsTest, AddWithAnUndefinedTypeThrowsAndAddsNothing) {
 
 // --- Removing -----------------------------------------------------------------
 
-TEST_F(SurfaceCommandsTest, RemovingTheMiddleSurfaceAndUndoingPutsItBackOnTopSelected) {
+TEST_F(SurfaceCommandsTest, RemovingAMiddleSurfaceAndUndoingRestoresTheOrderSelected) {
     BaseSurface* a = addTracked("A");
     BaseSurface* b = addTracked("B", 10.0f);
     BaseSurface* c = addTracked("C", 20.0f);
+    BaseSurface* d = addTracked("D", 30.0f);
     manager.selectSurface(b);
 
     EXPECT_EQ(captureStdout([&] { commands.exec(new RmSurfaceCmd(&manager, 1)); }), "");
-    EXPECT_EQ(order(), (std::vector<BaseSurface*>{a, c}));
+    EXPECT_EQ(order(), (std::vector<BaseSurface*>{a, d, c})) << "the top surface takes the removed one's place";
     EXPECT_EQ(manager.getSelectedSurface(), nullptr);
     EXPECT_TRUE(graveyard.empty()) << "a removed surface stays alive for its undo";
 
     EXPECT_EQ(captureStdout([&] { commands.undo(); }), managerUndo + noticeLine("RmSurfaceCmd", "undo"));
-    EXPECT_EQ(order(), (std::vector<BaseSurface*>{a, c, b}));
+    EXPECT_EQ(order(), (std::vector<BaseSurface*>{a, b, c, d})) << "the layers are as the removal found them";
     EXPECT_EQ(manager.getSelectedSurface(), b);
     EXPECT_TRUE(graveyard.empty()) << "the preset holds the surface again, the command must not delete it";
 }
