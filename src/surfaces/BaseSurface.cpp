@@ -1,5 +1,6 @@
 #include "BaseSurface.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <ostream>
@@ -32,9 +33,13 @@ BaseSurface::~BaseSurface() {
     // The default source points at defaultTexture: it goes first.
     defaultSource.reset();
     defaultTexture.clear();
+    checkerboard.reset();
 }
 
-void BaseSurface::createDefaultTexture() {
+namespace {
+
+/// The checkerboard's pixels, painted once.
+ofTexture paintCheckerboard() {
     ofPixels pixels;
     pixels.allocate(checkerboardSize, checkerboardSize, 1);
     pixels.set(255);
@@ -42,15 +47,37 @@ void BaseSurface::createDefaultTexture() {
     for (int row = 0; row < squares; ++row) {
         for (int column = 0; column < squares; ++column) {
             // White where row and column are both even or both odd.
-            const unsigned char value = (row % 2 == column % 2) ? 255 : 0;
+            if (row % 2 == column % 2) continue;
             for (int j = 0; j < checkerSquare; ++j) {
-                for (int i = 0; i < checkerSquare; ++i) {
-                    pixels[pixels.getPixelIndex(column * checkerSquare + i, row * checkerSquare + j)] = value;
-                }
+                unsigned char* line = &pixels[pixels.getPixelIndex(column * checkerSquare, row * checkerSquare + j)];
+                std::fill(line, line + checkerSquare, static_cast<unsigned char>(0));
             }
         }
     }
-    defaultTexture.loadData(pixels);
+    ofTexture texture;
+    texture.loadData(pixels);
+    return texture;
+}
+
+} // namespace
+
+std::shared_ptr<const ofTexture> BaseSurface::sharedCheckerboard() {
+    // Held by the surfaces alive: the GL texture goes with the last of them,
+    // so none outlives the window's context when all surfaces are gone.
+    static std::weak_ptr<const ofTexture> shared;
+    std::shared_ptr<const ofTexture> checkerboard = shared.lock();
+    if (!checkerboard || !checkerboard->isAllocated()) {
+        checkerboard = std::make_shared<const ofTexture>(paintCheckerboard());
+        shared = checkerboard;
+    }
+    return checkerboard;
+}
+
+void BaseSurface::createDefaultTexture() {
+    // Every surface has a texture object of its own (code may put another
+    // GL name into a texture's data for one draw), all naming one GL texture.
+    checkerboard = sharedCheckerboard();
+    defaultTexture = *checkerboard;
     defaultSource.reset(new BaseSource(&defaultTexture));
     source = defaultSource.get();
 }

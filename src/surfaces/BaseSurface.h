@@ -23,8 +23,10 @@ class BaseSource;
 /// Its vertices are window pixels (origin top-left, y down, z 0); its texture
 /// coordinates, one per vertex and in the same order, are normalized (0 to 1
 /// across the source texture) and choose the part of the current source's
-/// picture the surface shows. Every surface owns a 500 x 500 checkerboard and a
-/// default source over it, shown until another source is assigned. The current
+/// picture the surface shows. Every surface owns a 500 x 500 checkerboard
+/// texture object and a default source over it, shown until another source is
+/// assigned; the checkerboard's pixels are painted and uploaded once, and the
+/// texture objects of all surfaces share that one GL texture. The current
 /// source is not owned: loaded sources belong to the media server, generated
 /// ones to the host, and sharing is counted in `BaseSource::referenceCount` by
 /// whoever assigns sources (this class counts only in `clone`).
@@ -241,7 +243,7 @@ protected:
     /// Rewritten by every `getBoundingBox`.
     ofRectangle boundingBox;
     /// The 500 x 500 checkerboard (one grey channel, 10-pixel squares, the
-    /// top-left square white).
+    /// top-left square white): this surface's handle to the shared texture.
     ofTexture defaultTexture;
     /// The source whose texture is drawn; not owned, never null.
     BaseSource* source;
@@ -253,9 +255,15 @@ protected:
     float scale;
 
 private:
-    /// Paints the checkerboard into `defaultTexture`, creates `defaultSource`
-    /// over it and makes it the current source.
+    /// Makes `defaultTexture` a handle to the shared checkerboard, creates
+    /// `defaultSource` over it and makes it the current source.
     void createDefaultTexture();
+    /// The checkerboard all surfaces share, painted and uploaded when no
+    /// surface holds it. Needs a GL context for the texture.
+    static std::shared_ptr<const ofTexture> sharedCheckerboard();
+
+    /// Keeps the shared checkerboard alive while this surface is.
+    std::shared_ptr<const ofTexture> checkerboard;
 };
 
 } // namespace velmora

@@ -8,6 +8,7 @@
 #include "ofTexture.h"
 
 #include "SurfaceType.h"
+#include "sources/SourceType.h"
 #include "sources/BaseSource.h"
 
 namespace ofx {
@@ -41,7 +42,12 @@ void CircleSurface::setup() {
 
 void CircleSurface::draw() {
     ofEnableAlphaBlending();
-    if (!hasDrawableTexture()) return;
+    if (!hasDrawableTexture()) {
+        // Nothing to show: the frame buffers, the size of a picture that is
+        // gone, are not kept for it.
+        releaseFrameBuffers();
+        return;
+    }
     ofTexture* texture = source->getTexture();
 
     // A source can be replaced by another at the same address, or a generated
@@ -57,11 +63,20 @@ void CircleSurface::draw() {
     const bool wasNormalized = ofGetUsingNormalizedTexCoords();
     ofEnableNormalizedTexCoords();
 
-    // The copy keeps naming the source's own GL texture while the source's
-    // data names the output below.
-    ofTexture sourceCopy = *texture;
-    sourceTextureId = static_cast<int>(sourceCopy.getTextureData().textureID);
-    drawMaskForSource(sourceCopy);
+    sourceTextureId = static_cast<int>(texture->getTextureData().textureID);
+    if (needsComposing(*texture)) {
+        // The copy keeps naming the source's own GL texture while the
+        // source's data names the output below.
+        ofTexture sourceCopy = *texture;
+        drawMaskForSource(sourceCopy);
+        rememberComposed(*texture);
+    } else {
+        // What the masking pass leaves set, so that the picture is drawn the
+        // same way whether it was composed in this frame or before.
+        ofSetColor(255);
+        ofFill();
+        ofSetRectMode(OF_RECTMODE_CORNER);
+    }
 
     // The quad's draw binds the source texture, and binding reads the id from
     // its data each time: naming the output there makes the quad show the
@@ -86,6 +101,42 @@ void CircleSurface::draw() {
     }
 }
 
+bool CircleSurface::needsComposing(const ofTexture& texture) const {
+    // A generated picture changes without any upload: it is composed anew
+    // every frame. Images and videos change only by uploads.
+    if (!composed.valid || source->getType() == SourceType::Fbo) return true;
+    if (composed.texture != &texture || composed.textureId != texture.getTextureData().textureID ||
+        composed.uploadStamp != texture.getUploadStamp() || composed.width != texture.getWidth() ||
+        composed.height != texture.getHeight()) {
+        return true;
+    }
+    const std::vector<glm::vec2>& texCoords = mesh.getTexCoords();
+    if (texCoords.size() != composed.texCoords.size()) return true;
+    for (std::size_t k = 0; k < texCoords.size(); ++k) {
+        if (texCoords[k] != composed.texCoords[k]) return true;
+    }
+    return false;
+}
+
+void CircleSurface::rememberComposed(const ofTexture& texture) {
+    composed.valid = true;
+    composed.texture = &texture;
+    composed.textureId = texture.getTextureData().textureID;
+    composed.uploadStamp = texture.getUploadStamp();
+    composed.width = texture.getWidth();
+    composed.height = texture.getHeight();
+    const std::vector<glm::vec2>& texCoords = mesh.getTexCoords();
+    for (std::size_t k = 0; k < composed.texCoords.size() && k < texCoords.size(); ++k) {
+        composed.texCoords[k] = texCoords[k];
+    }
+}
+
+void CircleSurface::releaseFrameBuffers() {
+    if (maskFbo.isAllocated()) maskFbo.clear();
+    if (outputFbo.isAllocated()) outputFbo.clear();
+    composed = ComposedFrom();
+}
+
 int CircleSurface::getType() const { return SurfaceType::Circle; }
 
 BaseSurface* CircleSurface::clone() const {
@@ -103,6 +154,7 @@ void CircleSurface::setupTextures() {
     const float h = texture.getHeight();
     const int width = static_cast<int>(w);
     const int height = static_cast<int>(h);
+    composed = ComposedFrom();
 
     maskFbo.allocate(width, height, GL_RGBA, 0);
     maskFbo.begin(false);

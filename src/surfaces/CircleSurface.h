@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -18,15 +20,19 @@ namespace velmora {
 ///
 /// Geometrically a `QuadSurface` with perspective warping on: the user places
 /// four corners and the picture is an ellipse inscribed in the warped quad.
-/// Every frame the part of the source chosen by the texture coordinates is
-/// drawn into a frame buffer of the source texture's size and cut by a second
-/// one holding a white ellipse (5 pixels inside every edge), which leaves
-/// everything outside the ellipse transparent; the quad's warped draw then
-/// shows that frame buffer over the whole quad. Vertices, texture coordinates,
-/// hit tests, outlines, `fullScreen` and all messages are the quad's. The frame
+/// The part of the source chosen by the texture coordinates is drawn into a
+/// frame buffer of the source texture's size and cut by a second one holding a
+/// white ellipse (5 pixels inside every edge), which leaves everything outside
+/// the ellipse transparent; the quad's warped draw then shows that frame
+/// buffer over the whole quad. The cut picture is kept and made again only
+/// when what it is made from changed: the texture, its pixels (an upload), its
+/// size or the texture coordinates; a generated source's picture changes
+/// without uploads and is cut every frame. Vertices, texture coordinates, hit
+/// tests, outlines, `fullScreen` and all messages are the quad's. The frame
 /// buffers are rebuilt when the source object changes and whenever they do
-/// not match the source texture's size. Main thread only; construction,
-/// drawing and `clone` need a GL context.
+/// not match the source texture's size, and released while the source has no
+/// picture. Main thread only; construction, drawing and `clone` need a GL
+/// context.
 class CircleSurface : public QuadSurface {
 public:
     /// The quad's default placement for the current window size, warping on,
@@ -46,7 +52,8 @@ public:
     /// with are (0, 0), (1, 0), (1, 1), (0, 1). Notifies nothing.
     void setup() override;
     /// Switches alpha blending on (and leaves it on), then, when the source has
-    /// an allocated texture, draws the masked picture through the quad's draw.
+    /// an allocated texture, draws the masked picture through the quad's draw
+    /// (without one, releases the frame buffers).
     /// For the time of the call the source texture names the masked frame
     /// buffer's texture; afterwards the source, the texture coordinates and the
     /// normalized texture-coordinate switch are as they were. Leaves the colour
@@ -91,8 +98,30 @@ protected:
     int sourceTextureId;
 
 private:
+    /// What the output frame buffer was last composed from.
+    struct ComposedFrom {
+        bool valid = false;
+        const ofTexture* texture = nullptr;
+        unsigned int textureId = 0;
+        std::uint64_t uploadStamp = 0;
+        float width = 0.0f;
+        float height = 0.0f;
+        std::array<glm::vec2, 4> texCoords{};
+    };
+
     /// Whether both frame buffers exist at the size `texture` asks for.
     bool frameBuffersMatch(const ofTexture& texture) const;
+    /// Whether the output must be composed again for `texture`: always for a
+    /// generated source (its picture changes without uploads), otherwise when
+    /// the texture, its pixels, its size or the texture coordinates changed
+    /// since the last composition.
+    bool needsComposing(const ofTexture& texture) const;
+    /// Records that the output now holds `texture` as the coordinates choose it.
+    void rememberComposed(const ofTexture& texture);
+    /// Frees both frame buffers and forgets the composition.
+    void releaseFrameBuffers();
+
+    ComposedFrom composed;
 
     /// The surface's texture coordinates while the defaults stand in for
     /// them, kept so that drawing reuses its storage every frame.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ struct FrameCase {
     const char* name;
     std::function<std::unique_ptr<BaseSurface>(const Placement&)> make;
 };
+
+// The case's name in test names, instead of its bytes.
+void PrintTo(const FrameCase& frame, std::ostream* out) { *out << frame.name; }
 
 const FrameCase frameCases[] = {
     {"triangle", makeTriangle},
