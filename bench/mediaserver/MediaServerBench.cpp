@@ -5,20 +5,19 @@
 // more user. The per-frame update
 // with eight registered generated sources, half of them active: it should
 // not touch the heap, which a replaced global operator new counts (on the
-// main thread only, so the image watcher's polling does not blur the count).
+// main thread only, AllocationCount.h).
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <FreeImage.h>
 
+#include "AllocationCount.h"
 #include "TemporaryFolder.h"
 #include "media/MediaServer.h"
 #include "ofGL.h"
@@ -28,72 +27,12 @@
 #include "sources/BaseSource.h"
 #include "sources/FboSource.h"
 
-// --- Counting allocations ---------------------------------------------------
-
-namespace {
-
-std::atomic<unsigned long> allocations{0};
-thread_local bool countingHere = false;
-
-void* allocate(std::size_t size) {
-    if (countingHere) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (countingHere) allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + align - 1) / align * align;
-    if (void* block = std::aligned_alloc(align, rounded)) return block;
-    throw std::bad_alloc();
-}
-
-/// Counts the main thread's heap allocations while it lives.
-class AllocationCount {
-public:
-    AllocationCount() : start(allocations.load()) { countingHere = true; }
-    ~AllocationCount() { countingHere = false; }
-    unsigned long sinceStart() const { return allocations.load() - start; }
-
-private:
-    unsigned long start;
-};
-
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-
 // --- The benchmark ------------------------------------------------------------
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using velmora_bench::AllocationCount;
 using ofx::velmora::BaseSource;
 using ofx::velmora::FboSource;
 using ofx::velmora::MediaServer;

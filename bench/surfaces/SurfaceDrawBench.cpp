@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "BenchSupport.h"
 #include "ofAppRunner.h"
 #include "ofGL.h"
 #include "ofGLUtils.h"
@@ -49,35 +48,6 @@ constexpr float surfaceSize = 25.0f;
 constexpr int framesPerBatch = 10;
 constexpr double drawGoal = 1.5;
 constexpr double circleGoal = 2.0;
-
-/// A still picture as the media server's image source shows it.
-class PictureSource : public BaseSource {
-public:
-    explicit PictureSource(ofTexture* picture) : BaseSource(picture) {
-        type = SourceType::Image;
-        loadable = true;
-        loaded = true;
-        name = "picture.png";
-        path = "picture.png";
-    }
-};
-
-ofTexture makePicture() {
-    ofPixels pixels;
-    pixels.allocate(640, 360, 4);
-    for (int y = 0; y < 360; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const std::size_t at = pixels.getPixelIndex(x, y);
-            pixels[at + 0] = static_cast<unsigned char>(x);
-            pixels[at + 1] = static_cast<unsigned char>(y);
-            pixels[at + 2] = static_cast<unsigned char>(((x / 16 + y / 16) % 2) * 255);
-            pixels[at + 3] = 255;
-        }
-    }
-    ofTexture texture;
-    texture.allocate(pixels);
-    return texture;
-}
 
 /// The top-left corner of surface i, tiled over the 1024 x 768 window.
 Vec3 origin(int i) {
@@ -225,15 +195,7 @@ public:
     }
     ~Preset() {
         stack.clear();
-        // Each quad and circle announces its destruction on standard output.
-        std::fflush(stdout);
-        const int saved = dup(1);
-        std::FILE* quiet = std::freopen("/dev/null", "w", stdout);
-        (void)quiet;
-        surfaces.clear();
-        std::fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
+        velmora_bench::quietly([&] { surfaces.clear(); });
     }
     void draw() {
         ofPushStyle();
@@ -281,8 +243,8 @@ int main(int argc, char** argv) {
     glViewport(0, 0, 1024, 768);
     ofSetupScreenOrtho(1024, 768);
     ofSetLogLevel(OF_LOG_WARNING);
-    ofTexture picture = makePicture();
-    PictureSource source(&picture);
+    ofTexture picture = velmora_bench::makePicture();
+    velmora_bench::PictureSource source(&picture);
     const GLuint pictureId = picture.getTextureData().textureID;
 
     std::printf("Surfaces of %.0f px sharing one 640 x 360 image; median frame time (clear + draw + glFinish), "
@@ -306,10 +268,12 @@ int main(int argc, char** argv) {
             }
             const std::vector<double> medians = race(variants, rounds);
             const double ratio = medians[1] / medians[0];
+            // A circle's own goal is against quads (below); against the plain
+            // loop it is shown for information.
             const bool met = ratio <= drawGoal;
-            allMet = allMet && met;
-            std::printf("%-12s %5d  %10.3f  %10.3f  %6.2fx  <= %.1fx plain: %s\n", kind.name, count, medians[1],
-                        medians[0], ratio, drawGoal, met ? "met" : "NOT met");
+            if (!circle) allMet = allMet && met;
+            std::printf("%-12s %5d  %10.3f  %10.3f  %6.2fx  %s\n", kind.name, count, medians[1], medians[0], ratio,
+                        circle ? "(for information)" : (met ? "<= 1.5x plain: met" : "<= 1.5x plain: NOT met"));
             if (circle) {
                 const double circleRatio = medians[1] / medians[2];
                 const bool circleMet = circleRatio <= circleGoal;

@@ -92,7 +92,9 @@ void BaseSurface::drawTexture(const Vec3& position) {
     const float h = texture->getHeight();
     const glm::vec3 corner = position.toOf();
 
-    ofMesh preview;
+    // Kept between calls: the texture mapping mode draws it every frame.
+    ofMesh& preview = previewMesh;
+    preview.clear();
     preview.addVertex(corner);
     preview.addVertex(corner + glm::vec3(w, 0.0f, 0.0f));
     preview.addVertex(corner + glm::vec3(w, h, 0.0f));
@@ -230,18 +232,29 @@ std::vector<Vec2> BaseSurface::meshTexCoords() const { return Vec2::fromOf(mesh.
 
 bool BaseSurface::hitTestHitArea(const Vec2& p) const { return getHitArea().inside(p.x, p.y); }
 
+ofPolyline BaseSurface::vertexOutline(std::initializer_list<int> indices) const {
+    return vertexOutline(indices.begin(), indices.size());
+}
+
 ofPolyline BaseSurface::vertexOutline(const std::vector<int>& indices) const {
+    return vertexOutline(indices.data(), indices.size());
+}
+
+ofPolyline BaseSurface::vertexOutline(const int* indices, std::size_t count) const {
+    // Outlines are asked for every frame by the editor's highlights.
     ofPolyline outline;
-    for (int index : indices) {
-        const glm::vec3 vertex = mesh.getVertex(static_cast<std::size_t>(index));
+    outline.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 vertex = mesh.getVertex(static_cast<std::size_t>(indices[i]));
         outline.addVertex(vertex.x, vertex.y, 0.0f);
     }
     outline.close();
     return outline;
 }
 
-ofPolyline BaseSurface::texCoordOutline(const std::vector<int>& indices) const {
+ofPolyline BaseSurface::texCoordOutline(std::initializer_list<int> indices) const {
     ofPolyline outline;
+    outline.reserve(indices.size());
     // A source without an allocated texture (a generated source not set up
     // yet) has no size to measure the coordinates in: nothing is inside.
     if (!hasDrawableTexture()) return outline;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -208,13 +209,15 @@ protected:
     /// Shared `hitTest`: the platform polygon test of `getHitArea()` at p.
     bool hitTestHitArea(const Vec2& p) const;
     /// Shared `getHitArea`: closed outline of the mesh vertices at `indices`,
-    /// in that order, each as (x, y, 0). Indices must name vertices.
+    /// in that order, each as (x, y, 0). Indices must name vertices. The
+    /// outline's storage is its only allocation.
+    ofPolyline vertexOutline(std::initializer_list<int> indices) const;
     ofPolyline vertexOutline(const std::vector<int>& indices) const;
     /// Shared `getTextureHitArea`: closed outline of the texture coordinates
     /// at `indices`, in that order, each times the source texture's (width,
     /// height), z 0. Empty while the source has no texture or it is not
-    /// allocated.
-    ofPolyline texCoordOutline(const std::vector<int>& indices) const;
+    /// allocated. The outline's storage is its only allocation.
+    ofPolyline texCoordOutline(std::initializer_list<int> indices) const;
 
     // The shared `clone` of a kind reads:
     //
@@ -255,6 +258,9 @@ protected:
     float scale;
 
 private:
+    /// The outline of the vertices at indices[0..count).
+    ofPolyline vertexOutline(const int* indices, std::size_t count) const;
+
     /// Makes `defaultTexture` a handle to the shared checkerboard, creates
     /// `defaultSource` over it and makes it the current source.
     void createDefaultTexture();
@@ -264,6 +270,8 @@ private:
 
     /// Keeps the shared checkerboard alive while this surface is.
     std::shared_ptr<const ofTexture> checkerboard;
+    /// The rectangle `drawTexture` draws, its storage reused from call to call.
+    ofMesh previewMesh;
 };
 
 } // namespace velmora

@@ -1,9 +1,9 @@
 #include "ProjectWriter.h"
 
+#include "BenchSupport.h"
+
 #include <cstdio>
 #include <vector>
-
-#include <unistd.h>
 
 #include "geometry/Vec2.h"
 #include "geometry/Vec3.h"
@@ -18,22 +18,6 @@ namespace velmora_bench {
 namespace {
 
 using namespace ofx::velmora;
-
-/// Runs `action` with standard output sent nowhere: every quad announces its
-/// destruction there.
-template <typename Action>
-void quietly(Action action) {
-    std::fflush(stdout);
-    const int saved = dup(1);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-        action();
-        return;
-    }
-    action();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-}
 
 std::vector<Vec3> tile(int i, const std::vector<Vec2>& points) {
     const float x = 4.0f + static_cast<float>(i % 36) * 28.0f;
