@@ -6,10 +6,14 @@
 
 #include <glm/vec2.hpp>
 
+#include <map>
+#include <memory>
+
 #include "ofFbo.h"
 #include "ofMesh.h"
 
 #include "QuadSurface.h"
+#include "SharedFbo.h"
 
 class ofTexture;
 
@@ -27,7 +31,10 @@ namespace velmora {
 /// buffer over the whole quad. The cut picture is kept and made again only
 /// when what it is made from changed: the texture, its pixels (an upload), its
 /// size or the texture coordinates; a generated source's picture changes
-/// without uploads and is cut every frame. Vertices, texture coordinates, hit
+/// without uploads and is cut every frame. The frame buffers are shared: all
+/// circles of one picture size hold one mask, and circles that cut the same
+/// pixels with the same texture coordinates hold one cut picture (a generated
+/// source's circle has its own). Vertices, texture coordinates, hit
 /// tests, outlines, `fullScreen` and all messages are the quad's. The frame
 /// buffers are rebuilt when the source object changes and whenever they do
 /// not match the source texture's size, and released while the source has no
@@ -65,23 +72,28 @@ public:
     /// and source (see BaseSurface::clone). Owned by the caller.
     BaseSurface* clone() const override;
 
-    /// Allocates both frame buffers at the current source texture's size
-    /// (truncated to whole pixels), paints the mask ellipse, clears the output
-    /// and builds the mesh the source is drawn through. Nothing without an
-    /// allocated source texture.
+    /// Takes both frame buffers at the current source texture's size
+    /// (truncated to whole pixels): the mask of that size that circles share
+    /// (allocated and painted when there is none yet), and the cut picture
+    /// another circle made of the same pixels and coordinates, or else an own,
+    /// cleared output. Builds the mesh the source is drawn through. Nothing
+    /// without an allocated source texture.
     void setupTextures();
     /// Draws `texture` through the surface's texture coordinates into the
     /// output frame buffer and cuts it to the mask ellipse. Leaves normalized
-    /// texture coordinates off; the frame buffers must be set up.
+    /// texture coordinates off; the frame buffers must be set up (an output
+    /// shared with other circles changes for them too).
     void drawMaskForSource(ofTexture& texture);
     /// Stores a feathering width; the drawing does not use it.
     void setFeathering(float value);
 
 protected:
-    /// White ellipse on transparent black, the size of the source texture.
-    ofFbo maskFbo;
-    /// The masked picture that is drawn, the same size.
-    ofFbo outputFbo;
+    /// White ellipse on transparent black, the size of the source texture;
+    /// shared by the circles of that size.
+    SharedFbo maskFbo;
+    /// The masked picture that is drawn, the same size; shared by the circles
+    /// that cut the same picture.
+    SharedFbo outputFbo;
     /// 0 at construction; not read by the drawing.
     float feathering;
     /// Rectangle of the source texture's size: vertices (0, 0), (0, h), (w, h),
@@ -98,30 +110,43 @@ protected:
     int sourceTextureId;
 
 private:
-    /// What the output frame buffer was last composed from.
-    struct ComposedFrom {
-        bool valid = false;
-        const ofTexture* texture = nullptr;
+    /// What a cut picture is made from: the texture's pixels (its GL name and
+    /// upload stamp), its whole-pixel size and the four texture coordinates.
+    struct Composition {
         unsigned int textureId = 0;
         std::uint64_t uploadStamp = 0;
-        float width = 0.0f;
-        float height = 0.0f;
-        std::array<glm::vec2, 4> texCoords{};
+        int width = 0;
+        int height = 0;
+        std::array<float, 8> texCoords{};
+        bool operator<(const Composition& other) const;
+        bool operator==(const Composition& other) const;
     };
+    /// The cut pictures all circles hold, by what they were cut from.
+    static std::map<Composition, std::weak_ptr<ofFbo>>& pictures();
 
     /// Whether both frame buffers exist at the size `texture` asks for.
     bool frameBuffersMatch(const ofTexture& texture) const;
-    /// Whether the output must be composed again for `texture`: always for a
-    /// generated source (its picture changes without uploads), otherwise when
-    /// the texture, its pixels, its size or the texture coordinates changed
-    /// since the last composition.
+    /// Whether the source's cut pictures may be shared (not for a generated
+    /// source, whose picture changes without uploads).
+    bool sharesPictures() const;
+    /// What cutting `texture` now would be made from.
+    Composition compositionOf(const ofTexture& texture) const;
+    /// Whether the output must be cut again for `texture`: always for a
+    /// generated source, otherwise when what it is made from changed since.
     bool needsComposing(const ofTexture& texture) const;
-    /// Records that the output now holds `texture` as the coordinates choose it.
-    void rememberComposed(const ofTexture& texture);
-    /// Frees both frame buffers and forgets the composition.
+    /// Holds the cut picture another circle made for `wanted`, if any.
+    bool adoptComposed(const Composition& wanted);
+    /// Makes the output show `texture` cut as the coordinates choose it:
+    /// adopted from another circle, or cut into an output of its own.
+    void compose(ofTexture& texture);
+    /// Sets the style the masking pass leaves: white, filled, corner rects.
+    static void leaveMaskingStyle();
+    /// Lets go of both frame buffers and forgets the composition.
     void releaseFrameBuffers();
 
-    ComposedFrom composed;
+    /// What the output holds, when `composedValid`.
+    Composition composed;
+    bool composedValid = false;
 
     /// The surface's texture coordinates while the defaults stand in for
     /// them, kept so that drawing reuses its storage every frame.
