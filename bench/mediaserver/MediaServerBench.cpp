@@ -1,94 +1,38 @@
 // Two costs of the media server. Loading an image: the first load of a path
-// decodes the file and uploads its texture, a second load of the same path
-// only finds the shared source and counts one more user. The per-frame update
+// decodes the file and uploads its texture, against FreeImage loading the same
+// file directly (decode, conversion to 32 bits and the same texture upload);
+// a second load of the same path only finds the shared source and counts one
+// more user. The per-frame update
 // with eight registered generated sources, half of them active: it should
 // not touch the heap, which a replaced global operator new counts (on the
-// main thread only, so the image watcher's polling does not blur the count).
+// main thread only, AllocationCount.h).
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "TestMedia.h"
+#include <FreeImage.h>
+
+#include "AllocationCount.h"
+#include "TemporaryFolder.h"
 #include "media/MediaServer.h"
+#include "ofGL.h"
 #include "ofAppRunner.h"
 #include "ofFilePath.h"
 #include "ofLog.h"
 #include "sources/BaseSource.h"
 #include "sources/FboSource.h"
 
-// --- Counting allocations ---------------------------------------------------
-
-namespace {
-
-std::atomic<unsigned long> allocations{0};
-thread_local bool countingHere = false;
-
-void* allocate(std::size_t size) {
-    if (countingHere) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (countingHere) allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (std::max<std::size_t>(size, 1) + align - 1) / align * align;
-    if (void* block = std::aligned_alloc(align, rounded)) return block;
-    throw std::bad_alloc();
-}
-
-/// Counts the main thread's heap allocations while it lives.
-class AllocationCount {
-public:
-    AllocationCount() : start(allocations.load()) { countingHere = true; }
-    ~AllocationCount() { countingHere = false; }
-    unsigned long sinceStart() const { return allocations.load() - start; }
-
-private:
-    unsigned long start;
-};
-
-} // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-
 // --- The benchmark ------------------------------------------------------------
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using velmora_bench::AllocationCount;
 using ofx::velmora::BaseSource;
 using ofx::velmora::FboSource;
 using ofx::velmora::MediaServer;
@@ -111,6 +55,49 @@ public:
     unsigned long updates = 0;
 };
 
+/// Writes a 1920 x 1080 picture in `format` (PNG or JPEG) with FreeImage.
+bool writePicture(const std::string& path, FREE_IMAGE_FORMAT format) {
+    constexpr int width = 1920;
+    constexpr int height = 1080;
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
+    if (bitmap == nullptr) return false;
+    for (int y = 0; y < height; ++y) {
+        // FreeImage keeps rows bottom up.
+        BYTE* row = FreeImage_GetScanLine(bitmap, height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            row[x * 3 + FI_RGBA_RED] = static_cast<BYTE>(x);
+            row[x * 3 + FI_RGBA_GREEN] = static_cast<BYTE>(y);
+            row[x * 3 + FI_RGBA_BLUE] = static_cast<BYTE>(x ^ y);
+        }
+    }
+    const bool saved = FreeImage_Save(format, bitmap, path.c_str(), format == FIF_JPEG ? 95 : 0) == TRUE;
+    FreeImage_Unload(bitmap);
+    return saved;
+}
+
+/// Milliseconds for FreeImage to load `path` directly, turn it into 32-bit
+/// colour and upload it into a GL texture: the work a first load cannot avoid.
+double loadDirectly(const std::string& path) {
+    const auto start = Clock::now();
+    FIBITMAP* decoded = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
+    FIBITMAP* rgba = decoded != nullptr ? FreeImage_ConvertTo32Bits(decoded) : nullptr;
+    if (rgba != nullptr) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(FreeImage_GetWidth(rgba)),
+                     static_cast<GLsizei>(FreeImage_GetHeight(rgba)), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     FreeImage_GetBits(rgba));
+        glFinish();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDeleteTextures(1, &texture);
+        FreeImage_Unload(rgba);
+    }
+    if (decoded != nullptr) FreeImage_Unload(decoded);
+    return microseconds(Clock::now() - start) / 1000.0;
+}
+
 void benchmarkImageLoads(MediaServer& server, const std::string& label, const std::string& path) {
     constexpr int rounds = 5;
     constexpr int repeats = 2000;
@@ -118,9 +105,12 @@ void benchmarkImageLoads(MediaServer& server, const std::string& label, const st
     std::vector<double> second;
     unsigned long secondAllocations = 0;
     bool shared = true;
+    std::vector<double> direct;
     for (int round = 0; round < rounds; ++round) {
+        direct.push_back(loadDirectly(path));
         auto start = Clock::now();
         BaseSource* source = server.loadImage(path);
+        glFinish();
         first.push_back(microseconds(Clock::now() - start));
 
         start = Clock::now();
@@ -134,11 +124,11 @@ void benchmarkImageLoads(MediaServer& server, const std::string& label, const st
         while (source->referenceCount > 1) server.unloadImage(path);
         server.unloadImage(path);
     }
-    std::printf("Image load, %s: first load %.2f ms (decode and texture upload), second load %.3f us "
-                "(lookup), %.0f times faster; same source returned: %s; heap allocations per second "
-                "load: %lu (the key copied for the event)\n",
-                label.c_str(), median(first) / 1000.0, median(second), median(first) / median(second),
-                shared ? "yes" : "NO", secondAllocations);
+    std::printf("Image load, %s: first load %.2f ms (decode and texture upload), FreeImage directly %.2f ms, "
+                "ratio %.2f; second load %.3f us (lookup), %.0f times faster than the first; same source "
+                "returned: %s; heap allocations per second load: %lu (the key copied for the event)\n",
+                label.c_str(), median(first) / 1000.0, median(direct), median(first) / 1000.0 / median(direct),
+                median(second), median(first) / median(second), shared ? "yes" : "NO", secondAllocations);
     std::fflush(stdout);
 }
 
@@ -194,14 +184,10 @@ int main() {
     }
     const std::string images = data.subfolder("sources/images");
     data.subfolder("sources/videos");
-    const auto colour = [](int x, int y) {
-        return velmora_test::Rgba{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                  static_cast<std::uint8_t>(x ^ y), 255};
-    };
-    const bool havePng = !velmora_test::writePng(images, "picture.png", 1920, 1080, colour).empty();
-    std::string error;
-    const bool haveJpeg = !velmora_test::writeJpeg(images, "picture.jpg", 1920, 1080, colour, error).empty();
-    if (!haveJpeg) std::fprintf(stderr, "no JPEG: %s\n", error.c_str());
+    FreeImage_Initialise(FALSE);
+    const bool havePng = writePicture(images + "picture.png", FIF_PNG);
+    const bool haveJpeg = writePicture(images + "picture.jpg", FIF_JPEG);
+    if (!havePng || !haveJpeg) std::fprintf(stderr, "cannot write the pictures\n");
 
     // The boot and USB folders are empty ones of this run, not the machine's.
     MediaServer::ExternalFolders external;

@@ -1,8 +1,10 @@
 // Times programs from their start to their first frame: starts each one, reads
 // the "first-frame-ns" line it prints, and reports the median of the runs for
-// each program side by side, alternating the programs from run to run.
+// each program side by side, alternating the programs from run to run. A
+// program may be given with arguments, separated by spaces. GOAL_MS is the
+// most that A may take beyond B (50 ms by default).
 //
-//     bench_startup_driver RUNS PROGRAM_A PROGRAM_B
+//     bench_startup_driver RUNS PROGRAM_A PROGRAM_B [GOAL_MS]
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,10 +35,18 @@ double timeToFirstFrame(const std::string& program) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start <= program.size();) {
+        const std::size_t end = std::min(program.find(' ', start), program.size());
+        if (end > start) words.push_back(program.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const long long started = monotonicNanoseconds();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (spawned != 0) {
@@ -65,11 +75,12 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS PROGRAM_A PROGRAM_B\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s RUNS PROGRAM_A PROGRAM_B [GOAL_MS]\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
+    const double goal = argc == 5 ? std::atof(argv[4]) : 50.0;
     const std::string programs[2] = {argv[2], argv[3]};
     std::vector<double> times[2];
     // One unmeasured start each, so that both find the libraries in the page cache.
@@ -87,13 +98,13 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < 2; ++i) {
         const auto range = std::minmax_element(times[i].begin(), times[i].end());
-        std::printf("%-28s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n",
-                    programs[i].substr(programs[i].rfind('/') + 1).c_str(), median(times[i]), *range.first,
+        std::printf("%-40s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n",
+                    programs[i].substr(programs[i].rfind('/', programs[i].find(' ')) + 1).c_str(), median(times[i]), *range.first,
                     *range.second, runs);
     }
     const double a = median(times[0]);
     const double b = median(times[1]);
-    std::printf("difference %.1f ms, ratio %.2f; goal: within 50 ms: %s\n", a - b, a / b,
-                a - b <= 50.0 ? "met" : "NOT met");
+    std::printf("difference %.1f ms, ratio %.2f; goal: within %.0f ms: %s\n", a - b, a / b, goal,
+                a - b <= goal ? "met" : "NOT met");
     return 0;
 }

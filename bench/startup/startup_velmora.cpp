@@ -1,10 +1,14 @@
 // The application's own start-up, as main runs it, until its first frame has
-// been swapped to the screen.
+// been swapped to the screen. An argument names the data folder to start in
+// (the one beside the program by default).
+//
+//     bench_startup_velmora [DATA_FOLDER]
 #include "FirstFrameClock.h"
 #include "ofApp.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofExit.h"
+#include "ofFilePath.h"
 #include "ofGL.h"
 
 namespace {
@@ -20,7 +24,8 @@ void afterFirstFrame(ofEventArgs&) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) ofSetDataPathRoot(argv[1]);
     ofSetupOpenGL(1024, 768, OF_WINDOW);
     ofApp* app = new ofApp();
     ofAddListener(ofEvents().update, afterFirstFrame, OF_EVENT_ORDER_AFTER_APP);

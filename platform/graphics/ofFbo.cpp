@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "ofDrawBatch.h"
 #include "ofGL.h"
 #include "ofGLUtils.h"
 #include "ofLog.h"
@@ -149,6 +150,8 @@ void ofFbo::begin(ofFboMode mode) {
         ofLogWarning("ofFbo::begin") << "begin called again before end; ignored";
         return;
     }
+    // A texture a batch left bound could be this frame buffer's own.
+    ofDrawBatch::settle();
     previousFramebuffer = ofGetBoundFramebuffer();
     glGetIntegerv(GL_VIEWPORT, previousViewport.data());
     glGetIntegerv(GL_MATRIX_MODE, &previousMatrixMode);
@@ -194,6 +197,7 @@ void ofFbo::end() {
         ofLogWarning("ofFbo::end") << "end called without begin";
         return;
     }
+    ofDrawBatch::settle();
     ofBindFramebuffer(previousFramebuffer);
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
     glMatrixMode(GL_PROJECTION);

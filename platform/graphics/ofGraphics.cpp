@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "ofBitmapFont.h"
+#include "ofDrawBatch.h"
 #include "ofGL.h"
 #include "ofLog.h"
 
@@ -92,6 +93,7 @@ void setColor(const ofColor& color) {
 
 /// An ellipse with radii (rx, ry) around (x, y, z), filled or outlined.
 void drawEllipse(float x, float y, float z, float rx, float ry) {
+    ofDrawBatch::settle();
     const std::vector<glm::vec2>& circle = unitCircle();
     if (state().style.fill == OF_FILLED) {
         glBegin(GL_TRIANGLE_FAN);
@@ -107,6 +109,7 @@ void drawEllipse(float x, float y, float z, float rx, float ry) {
 }
 
 void drawRectangle(float x, float y, float z, float width, float height) {
+    ofDrawBatch::settle();
     if (state().style.rectMode == OF_RECTMODE_CENTER) {
         x -= width * 0.5f;
         y -= height * 0.5f;
@@ -289,6 +292,7 @@ void ofRotateDeg(float degrees, float axisX, float axisY, float axisZ) {
 void ofDrawLine(float x1, float y1, float x2, float y2) { ofDrawLine(x1, y1, 0.0f, x2, y2, 0.0f); }
 
 void ofDrawLine(float x1, float y1, float z1, float x2, float y2, float z2) {
+    ofDrawBatch::settle();
     glBegin(GL_LINES);
     glVertex3f(x1, y1, z1);
     glVertex3f(x2, y2, z2);
@@ -337,6 +341,7 @@ void ofDrawBitmapStringHighlight(const std::string& text, float x, float y, cons
     const float right = box.x + box.width + padding;
     const float bottom = box.y + box.height + padding;
 
+    ofDrawBatch::settle();
     // Blending and the current colour come back with the pop.
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_CURRENT_BIT);
     glEnable(GL_BLEND);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ofDrawBatch.h"
 #include "ofGL.h"
 #include "ofGLUtils.h"
 #include "ofLog.h"
@@ -129,6 +130,13 @@ void ofMesh::drawPrimitives() const {
     }
     const bool withTexCoords = texCoords.size() >= vertices.size();
 
+    if (ofDrawBatch::isOpen()) {
+        // The batch keeps the arrays set between draws and puts them back at its end.
+        ofDrawBatch::prepareArrays(withTexCoords);
+        drawArrays(withTexCoords);
+        return;
+    }
+
     NoBuffer noArrayBuffer(GL_ARRAY_BUFFER, GL_ARRAY_BUFFER_BINDING);
     ClientUnitZero unitZero;
     ClientArray vertexArray(GL_VERTEX_ARRAY, true);
@@ -137,13 +145,20 @@ void ofMesh::drawPrimitives() const {
     ClientArray colorArray(GL_COLOR_ARRAY, false);
     ClientArray normalArray(GL_NORMAL_ARRAY, false);
 
+    if (indices.empty()) {
+        drawArrays(withTexCoords);
+        return;
+    }
+    NoBuffer noElementBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER_BINDING);
+    drawArrays(withTexCoords);
+}
+
+void ofMesh::drawArrays(bool withTexCoords) const {
     glVertexPointer(3, GL_FLOAT, sizeof(glm::vec3), vertices.data());
     if (withTexCoords) glTexCoordPointer(2, GL_FLOAT, sizeof(glm::vec2), texCoords.data());
-
     if (indices.empty()) {
         glDrawArrays(glModeOf(mode), 0, static_cast<GLsizei>(vertices.size()));
     } else {
-        NoBuffer noElementBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER_BINDING);
         glDrawElements(glModeOf(mode), static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
     }
     ofCheckGLError("ofMesh::draw");

@@ -95,7 +95,8 @@ public:
     /// there is one per vertex. Indices that do not name a vertex make it
     /// draw nothing (with one error line per mesh); so does a process that
     /// opened no GL window. Client array state and buffer bindings are left
-    /// as found; allocates nothing.
+    /// as found (inside an ofDrawBatch, as the batch found them when it ends);
+    /// allocates nothing.
     void draw() const;
     /// Draws only the edges of the primitives (every triangle's three edges)
     /// as lines, like draw otherwise. The polygon mode is left as found.
@@ -104,6 +105,8 @@ public:
 private:
     /// Draws the primitives; the polygon mode is the caller's.
     void drawPrimitives() const;
+    /// Points the arrays at the vectors and draws; the array state is set.
+    void drawArrays(bool withTexCoords) const;
 
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec2> texCoords;

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "ofDrawBatch.h"
 #include "ofGL.h"
 
 ofPolyline::ofPolyline(const std::vector<glm::vec3>& vertices) : vertices(vertices) {}
@@ -55,6 +56,7 @@ bool ofPolyline::inside(const glm::vec3& point) const { return inside(point.x, p
 
 void ofPolyline::draw() const {
     if (vertices.size() < 2) return;
+    ofDrawBatch::settle();
     // Immediate mode needs no buffers and changes no state beyond the draw;
     // outlines have a handful of vertices.
     glBegin(closed ? GL_LINE_LOOP : GL_LINE_STRIP);

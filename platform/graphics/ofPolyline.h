@@ -28,6 +28,9 @@ public:
     void addVertex(const glm::vec2& vertex);
     /// Appends every vertex of `vertices` in order.
     void addVertices(const std::vector<glm::vec3>& vertices);
+    /// Makes room for `count` vertices in all, so that adding them allocates
+    /// at most once.
+    void reserve(std::size_t count) { vertices.reserve(count); }
 
     /// Marks the polyline closed: the last vertex joins the first.
     void close() { closed = true; }

@@ -6,23 +6,36 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
+#include "ofDrawBatch.h"
 #include "ofGL.h"
 #include "ofGLUtils.h"
 #include "ofLog.h"
 #include "ofPixels.h"
 
+namespace {
+
+/// Stamps of uploads, unique in the process.
+std::uint64_t lastUploadStamp = 0;
+
+} // namespace
+
 struct ofTexture::Handle {
-    explicit Handle(GLuint id) : id(id) {}
+    explicit Handle(GLuint id) : id(id), uploadStamp(++lastUploadStamp) {}
     ~Handle() {
         // glDeleteTextures comes from libGL itself; without a current context
         // (after the window closed) the dispatcher ignores it.
-        if (id != 0) glDeleteTextures(1, &id);
+        if (id == 0) return;
+        ofDrawBatch::forgetTexture(id);
+        glDeleteTextures(1, &id);
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 
     GLuint id;
+    /// Renewed by every allocation and upload of the storage.
+    std::uint64_t uploadStamp;
 };
 
 namespace {
@@ -35,6 +48,8 @@ struct BindRecord {
     GLint previousBinding = 0;
     bool wasEnabled = false;
     bool matrixPushed = false;
+    /// Bound in a draw batch, which puts binding and enable state back itself.
+    bool batched = false;
 };
 
 struct UnitState {
@@ -130,6 +145,32 @@ bool contextOrWarn() {
     return false;
 }
 
+
+/// Makes the active unit's texture matrix turn the texture's pixel
+/// coordinates (or flipped rows) into what GL samples; pushed, for the unbind.
+void pushTextureMatrix(const ofTextureData& data) {
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    if (data.bFlipTexture) {
+        glTranslatef(0.0f, 1.0f, 0.0f);
+        glScalef(1.0f, -1.0f, 1.0f);
+    }
+    if (!ofGetUsingNormalizedTexCoords()) glScalef(1.0f / data.width, 1.0f / data.height, 1.0f);
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+}
+
+/// Pops what pushTextureMatrix pushed on the active unit.
+void popTextureMatrix() {
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(matrixMode));
+}
+
 } // namespace
 
 ofTexture::ofTexture() = default;
@@ -197,6 +238,7 @@ void ofTexture::allocate(int width, int height, int glInternalFormat) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, data.wrapModeVertical);
     }
     ofCheckGLError("ofTexture::allocate");
+    handle->uploadStamp = ++lastUploadStamp;
     describe(width, height, glInternalFormat, handle->id);
 }
 
@@ -239,6 +281,7 @@ void ofTexture::loadData(const unsigned char* pixels, int width, int height, int
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, static_cast<GLenum>(glFormat), GL_UNSIGNED_BYTE,
                         pixels);
     }
+    handle->uploadStamp = ++lastUploadStamp;
     ofCheckGLError("ofTexture::loadData");
 }
 
@@ -271,6 +314,8 @@ void ofTexture::clear() {
     data.wrapModeVertical = wrapT;
 }
 
+std::uint64_t ofTexture::getUploadStamp() const { return handle ? handle->uploadStamp : 0; }
+
 bool ofTexture::isAllocated() const {
     return handle != nullptr;
 }
@@ -287,29 +332,23 @@ void ofTexture::bind(int unit) const {
                                       << " without unbind";
         return;
     }
-    ActiveUnit active(unit);
     BindRecord& record = state.records[static_cast<std::size_t>(state.depth++)];
+    const bool pixelUnits = !ofGetUsingNormalizedTexCoords();
+    record.matrixPushed = pixelUnits || data.bFlipTexture;
+    record.batched = unit == 0 && ofDrawBatch::isOpen();
+    if (record.batched) {
+        // Read the id now, not at allocation: callers may have swapped it.
+        ofDrawBatch::bindOnUnitZero(data.textureID);
+        if (record.matrixPushed) pushTextureMatrix(data);
+        ofCheckGLError("ofTexture::bind");
+        return;
+    }
+    ActiveUnit active(unit);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &record.previousBinding);
     record.wasEnabled = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
     glEnable(GL_TEXTURE_2D);
-    // Read the id now, not at allocation: callers may have swapped it.
     glBindTexture(GL_TEXTURE_2D, data.textureID);
-
-    const bool pixelUnits = !ofGetUsingNormalizedTexCoords();
-    record.matrixPushed = pixelUnits || data.bFlipTexture;
-    if (record.matrixPushed) {
-        GLint matrixMode = GL_MODELVIEW;
-        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-        glMatrixMode(GL_TEXTURE);
-        glPushMatrix();
-        glLoadIdentity();
-        if (data.bFlipTexture) {
-            glTranslatef(0.0f, 1.0f, 0.0f);
-            glScalef(1.0f, -1.0f, 1.0f);
-        }
-        if (pixelUnits) glScalef(1.0f / data.width, 1.0f / data.height, 1.0f);
-        glMatrixMode(static_cast<GLenum>(matrixMode));
-    }
+    if (record.matrixPushed) pushTextureMatrix(data);
     ofCheckGLError("ofTexture::bind");
 }
 
@@ -317,15 +356,14 @@ void ofTexture::unbind(int unit) const {
     if (unit < 0 || unit >= maxUnits) return;
     UnitState& state = units[static_cast<std::size_t>(unit)];
     if (state.depth == 0) return;
-    ActiveUnit active(unit);
     const BindRecord& record = state.records[static_cast<std::size_t>(--state.depth)];
-    if (record.matrixPushed) {
-        GLint matrixMode = GL_MODELVIEW;
-        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-        glMatrixMode(GL_TEXTURE);
-        glPopMatrix();
-        glMatrixMode(static_cast<GLenum>(matrixMode));
+    if (record.batched) {
+        if (record.matrixPushed) popTextureMatrix();
+        ofCheckGLError("ofTexture::unbind");
+        return;
     }
+    ActiveUnit active(unit);
+    if (record.matrixPushed) popTextureMatrix();
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(record.previousBinding));
     if (!record.wasEnabled) glDisable(GL_TEXTURE_2D);
     ofCheckGLError("ofTexture::unbind");

@@ -1,6 +1,7 @@
 #pragma once
 // A picture in GPU memory: an OpenGL 2D texture shared by its copies.
 
+#include <cstdint>
 #include <memory>
 
 class ofPixels;
@@ -107,6 +108,8 @@ public:
     /// it also scales that unit's texture matrix by 1/width, 1/height. The
     /// previous binding, enable state and texture matrix are remembered for
     /// unbind; the active texture unit and matrix mode are left as found.
+    /// Inside an ofDrawBatch, unit 0's binding and enable state are the
+    /// batch's to put back (the texture matrix still is the unbind's).
     /// Nothing happens when the texture is not allocated.
     void bind(int unit = 0) const;
     /// Restores what bind(unit) found on that unit: bound texture,
@@ -126,6 +129,12 @@ public:
 
     /// Whether GL storage exists.
     bool isAllocated() const;
+    /// A number, unique in the process, renewed whenever this texture's
+    /// storage is allocated or pixels are uploaded to it (through any copy);
+    /// 0 while unallocated. Drawing into the texture (as a frame buffer's)
+    /// does not renew it. Lets code keep what it made from a texture until
+    /// the texture's pixels change.
+    std::uint64_t getUploadStamp() const;
     /// Picture size in pixels (0 when never allocated).
     float getWidth() const { return data.width; }
     float getHeight() const { return data.height; }

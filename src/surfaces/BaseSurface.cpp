@@ -1,5 +1,6 @@
 #include "BaseSurface.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <ostream>
@@ -32,9 +33,13 @@ BaseSurface::~BaseSurface() {
     // The default source points at defaultTexture: it goes first.
     defaultSource.reset();
     defaultTexture.clear();
+    checkerboard.reset();
 }
 
-void BaseSurface::createDefaultTexture() {
+namespace {
+
+/// The checkerboard's pixels, painted once.
+ofTexture paintCheckerboard() {
     ofPixels pixels;
     pixels.allocate(checkerboardSize, checkerboardSize, 1);
     pixels.set(255);
@@ -42,15 +47,37 @@ void BaseSurface::createDefaultTexture() {
     for (int row = 0; row < squares; ++row) {
         for (int column = 0; column < squares; ++column) {
             // White where row and column are both even or both odd.
-            const unsigned char value = (row % 2 == column % 2) ? 255 : 0;
+            if (row % 2 == column % 2) continue;
             for (int j = 0; j < checkerSquare; ++j) {
-                for (int i = 0; i < checkerSquare; ++i) {
-                    pixels[pixels.getPixelIndex(column * checkerSquare + i, row * checkerSquare + j)] = value;
-                }
+                unsigned char* line = &pixels[pixels.getPixelIndex(column * checkerSquare, row * checkerSquare + j)];
+                std::fill(line, line + checkerSquare, static_cast<unsigned char>(0));
             }
         }
     }
-    defaultTexture.loadData(pixels);
+    ofTexture texture;
+    texture.loadData(pixels);
+    return texture;
+}
+
+} // namespace
+
+std::shared_ptr<const ofTexture> BaseSurface::sharedCheckerboard() {
+    // Held by the surfaces alive: the GL texture goes with the last of them,
+    // so none outlives the window's context when all surfaces are gone.
+    static std::weak_ptr<const ofTexture> shared;
+    std::shared_ptr<const ofTexture> checkerboard = shared.lock();
+    if (!checkerboard || !checkerboard->isAllocated()) {
+        checkerboard = std::make_shared<const ofTexture>(paintCheckerboard());
+        shared = checkerboard;
+    }
+    return checkerboard;
+}
+
+void BaseSurface::createDefaultTexture() {
+    // Every surface has a texture object of its own (code may put another
+    // GL name into a texture's data for one draw), all naming one GL texture.
+    checkerboard = sharedCheckerboard();
+    defaultTexture = *checkerboard;
     defaultSource.reset(new BaseSource(&defaultTexture));
     source = defaultSource.get();
 }
@@ -65,7 +92,9 @@ void BaseSurface::drawTexture(const Vec3& position) {
     const float h = texture->getHeight();
     const glm::vec3 corner = position.toOf();
 
-    ofMesh preview;
+    // Kept between calls: the texture mapping mode draws it every frame.
+    ofMesh& preview = previewMesh;
+    preview.clear();
     preview.addVertex(corner);
     preview.addVertex(corner + glm::vec3(w, 0.0f, 0.0f));
     preview.addVertex(corner + glm::vec3(w, h, 0.0f));
@@ -203,18 +232,29 @@ std::vector<Vec2> BaseSurface::meshTexCoords() const { return Vec2::fromOf(mesh.
 
 bool BaseSurface::hitTestHitArea(const Vec2& p) const { return getHitArea().inside(p.x, p.y); }
 
+ofPolyline BaseSurface::vertexOutline(std::initializer_list<int> indices) const {
+    return vertexOutline(indices.begin(), indices.size());
+}
+
 ofPolyline BaseSurface::vertexOutline(const std::vector<int>& indices) const {
+    return vertexOutline(indices.data(), indices.size());
+}
+
+ofPolyline BaseSurface::vertexOutline(const int* indices, std::size_t count) const {
+    // Outlines are asked for every frame by the editor's highlights.
     ofPolyline outline;
-    for (int index : indices) {
-        const glm::vec3 vertex = mesh.getVertex(static_cast<std::size_t>(index));
+    outline.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const glm::vec3 vertex = mesh.getVertex(static_cast<std::size_t>(indices[i]));
         outline.addVertex(vertex.x, vertex.y, 0.0f);
     }
     outline.close();
     return outline;
 }
 
-ofPolyline BaseSurface::texCoordOutline(const std::vector<int>& indices) const {
+ofPolyline BaseSurface::texCoordOutline(std::initializer_list<int> indices) const {
     ofPolyline outline;
+    outline.reserve(indices.size());
     // A source without an allocated texture (a generated source not set up
     // yet) has no size to measure the coordinates in: nothing is inside.
     if (!hasDrawableTexture()) return outline;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,10 @@ class BaseSource;
 /// Its vertices are window pixels (origin top-left, y down, z 0); its texture
 /// coordinates, one per vertex and in the same order, are normalized (0 to 1
 /// across the source texture) and choose the part of the current source's
-/// picture the surface shows. Every surface owns a 500 x 500 checkerboard and a
-/// default source over it, shown until another source is assigned. The current
+/// picture the surface shows. Every surface owns a 500 x 500 checkerboard
+/// texture object and a default source over it, shown until another source is
+/// assigned; the checkerboard's pixels are painted and uploaded once, and the
+/// texture objects of all surfaces share that one GL texture. The current
 /// source is not owned: loaded sources belong to the media server, generated
 /// ones to the host, and sharing is counted in `BaseSource::referenceCount` by
 /// whoever assigns sources (this class counts only in `clone`).
@@ -206,13 +209,15 @@ protected:
     /// Shared `hitTest`: the platform polygon test of `getHitArea()` at p.
     bool hitTestHitArea(const Vec2& p) const;
     /// Shared `getHitArea`: closed outline of the mesh vertices at `indices`,
-    /// in that order, each as (x, y, 0). Indices must name vertices.
+    /// in that order, each as (x, y, 0). Indices must name vertices. The
+    /// outline's storage is its only allocation.
+    ofPolyline vertexOutline(std::initializer_list<int> indices) const;
     ofPolyline vertexOutline(const std::vector<int>& indices) const;
     /// Shared `getTextureHitArea`: closed outline of the texture coordinates
     /// at `indices`, in that order, each times the source texture's (width,
     /// height), z 0. Empty while the source has no texture or it is not
-    /// allocated.
-    ofPolyline texCoordOutline(const std::vector<int>& indices) const;
+    /// allocated. The outline's storage is its only allocation.
+    ofPolyline texCoordOutline(std::initializer_list<int> indices) const;
 
     // The shared `clone` of a kind reads:
     //
@@ -241,7 +246,7 @@ protected:
     /// Rewritten by every `getBoundingBox`.
     ofRectangle boundingBox;
     /// The 500 x 500 checkerboard (one grey channel, 10-pixel squares, the
-    /// top-left square white).
+    /// top-left square white): this surface's handle to the shared texture.
     ofTexture defaultTexture;
     /// The source whose texture is drawn; not owned, never null.
     BaseSource* source;
@@ -253,9 +258,20 @@ protected:
     float scale;
 
 private:
-    /// Paints the checkerboard into `defaultTexture`, creates `defaultSource`
-    /// over it and makes it the current source.
+    /// The outline of the vertices at indices[0..count).
+    ofPolyline vertexOutline(const int* indices, std::size_t count) const;
+
+    /// Makes `defaultTexture` a handle to the shared checkerboard, creates
+    /// `defaultSource` over it and makes it the current source.
     void createDefaultTexture();
+    /// The checkerboard all surfaces share, painted and uploaded when no
+    /// surface holds it. Needs a GL context for the texture.
+    static std::shared_ptr<const ofTexture> sharedCheckerboard();
+
+    /// Keeps the shared checkerboard alive while this surface is.
+    std::shared_ptr<const ofTexture> checkerboard;
+    /// The rectangle `drawTexture` draws, its storage reused from call to call.
+    ofMesh previewMesh;
 };
 
 } // namespace velmora

@@ -1,6 +1,9 @@
 #include "CircleSurface.h"
 
+#include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "ofGL.h"
 #include "ofGLUtils.h"
@@ -8,6 +11,7 @@
 #include "ofTexture.h"
 
 #include "SurfaceType.h"
+#include "sources/SourceType.h"
 #include "sources/BaseSource.h"
 
 namespace ofx {
@@ -19,7 +23,59 @@ namespace {
 constexpr float maskMargin = 5.0f;
 constexpr int maskCircleResolution = 300;
 
+using Size = std::pair<int, int>;
+
+/// The masks of all circles, one per size; held by the circles using them.
+std::map<Size, std::weak_ptr<ofFbo>>& masks() {
+    static std::map<Size, std::weak_ptr<ofFbo>> bySize;
+    return bySize;
+}
+
+/// Drops the entries whose frame buffer is gone or is `reused`.
+template <typename Key>
+void forget(std::map<Key, std::weak_ptr<ofFbo>>& frameBuffers, const std::shared_ptr<ofFbo>& reused) {
+    for (auto it = frameBuffers.begin(); it != frameBuffers.end();) {
+        const std::shared_ptr<ofFbo> held = it->second.lock();
+        if (!held || held == reused) {
+            it = frameBuffers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+/// A frame buffer of the size; unallocated when GL refuses it.
+std::shared_ptr<ofFbo> newFrameBuffer(int width, int height) {
+    std::shared_ptr<ofFbo> frameBuffer = std::make_shared<ofFbo>();
+    frameBuffer->allocate(width, height, GL_RGBA, 0);
+    return frameBuffer;
+}
+
+/// The held frame buffer of the map for `key`, or null.
+template <typename Key>
+std::shared_ptr<ofFbo> find(std::map<Key, std::weak_ptr<ofFbo>>& frameBuffers, const Key& key) {
+    const auto found = frameBuffers.find(key);
+    if (found == frameBuffers.end()) return nullptr;
+    std::shared_ptr<ofFbo> held = found->second.lock();
+    return held && held->isAllocated() ? held : nullptr;
+}
+
 } // namespace
+
+bool CircleSurface::Composition::operator<(const Composition& other) const {
+    return std::tie(textureId, uploadStamp, width, height, texCoords) <
+           std::tie(other.textureId, other.uploadStamp, other.width, other.height, other.texCoords);
+}
+
+bool CircleSurface::Composition::operator==(const Composition& other) const {
+    return textureId == other.textureId && uploadStamp == other.uploadStamp && width == other.width &&
+           height == other.height && texCoords == other.texCoords;
+}
+
+std::map<CircleSurface::Composition, std::weak_ptr<ofFbo>>& CircleSurface::pictures() {
+    static std::map<Composition, std::weak_ptr<ofFbo>> byComposition;
+    return byComposition;
+}
 
 CircleSurface::CircleSurface() : feathering(0.0f), lastSource(nullptr), sourceTextureId(0) { setup(); }
 
@@ -41,7 +97,12 @@ void CircleSurface::setup() {
 
 void CircleSurface::draw() {
     ofEnableAlphaBlending();
-    if (!hasDrawableTexture()) return;
+    if (!hasDrawableTexture()) {
+        // Nothing to show: the frame buffers, the size of a picture that is
+        // gone, are not kept for it.
+        releaseFrameBuffers();
+        return;
+    }
     ofTexture* texture = source->getTexture();
 
     // A source can be replaced by another at the same address, or a generated
@@ -57,11 +118,12 @@ void CircleSurface::draw() {
     const bool wasNormalized = ofGetUsingNormalizedTexCoords();
     ofEnableNormalizedTexCoords();
 
-    // The copy keeps naming the source's own GL texture while the source's
-    // data names the output below.
-    ofTexture sourceCopy = *texture;
-    sourceTextureId = static_cast<int>(sourceCopy.getTextureData().textureID);
-    drawMaskForSource(sourceCopy);
+    sourceTextureId = static_cast<int>(texture->getTextureData().textureID);
+    if (needsComposing(*texture)) {
+        compose(*texture);
+    } else {
+        leaveMaskingStyle();
+    }
 
     // The quad's draw binds the source texture, and binding reads the id from
     // its data each time: naming the output there makes the quad show the
@@ -86,6 +148,75 @@ void CircleSurface::draw() {
     }
 }
 
+bool CircleSurface::sharesPictures() const {
+    // A generated picture changes without any upload: it is cut anew every
+    // frame, into a frame buffer of the circle's own.
+    return source->getType() != SourceType::Fbo;
+}
+
+CircleSurface::Composition CircleSurface::compositionOf(const ofTexture& texture) const {
+    Composition made;
+    made.textureId = texture.getTextureData().textureID;
+    made.uploadStamp = texture.getUploadStamp();
+    made.width = static_cast<int>(texture.getWidth());
+    made.height = static_cast<int>(texture.getHeight());
+    const std::vector<glm::vec2>& texCoords = mesh.getTexCoords();
+    for (std::size_t k = 0; k < 4 && k < texCoords.size(); ++k) {
+        made.texCoords[2 * k] = texCoords[k].x;
+        made.texCoords[2 * k + 1] = texCoords[k].y;
+    }
+    return made;
+}
+
+bool CircleSurface::needsComposing(const ofTexture& texture) const {
+    return !composedValid || !sharesPictures() || !(compositionOf(texture) == composed);
+}
+
+bool CircleSurface::adoptComposed(const Composition& wanted) {
+    if (!sharesPictures()) return false;
+    std::shared_ptr<ofFbo> picture = find(pictures(), wanted);
+    if (!picture || picture->getWidth() != static_cast<float>(wanted.width) ||
+        picture->getHeight() != static_cast<float>(wanted.height)) {
+        return false;
+    }
+    outputFbo.hold(picture);
+    composed = wanted;
+    composedValid = true;
+    return true;
+}
+
+void CircleSurface::compose(ofTexture& texture) {
+    const Composition wanted = compositionOf(texture);
+    if (adoptComposed(wanted)) {
+        leaveMaskingStyle();
+        return;
+    }
+    // The circles holding the same frame buffer keep showing their picture.
+    if (outputFbo.isShared()) outputFbo.hold(newFrameBuffer(wanted.width, wanted.height));
+    if (sharesPictures()) forget(pictures(), outputFbo.shared());
+    // The copy keeps naming the source's own GL texture while the source's
+    // data names the output below.
+    ofTexture sourceCopy = texture;
+    drawMaskForSource(sourceCopy);
+    composed = wanted;
+    composedValid = true;
+    if (sharesPictures()) pictures()[wanted] = outputFbo.shared();
+}
+
+void CircleSurface::leaveMaskingStyle() {
+    // What the masking pass leaves set, so that the picture is drawn the same
+    // way whether it was cut in this frame or before.
+    ofSetColor(255);
+    ofFill();
+    ofSetRectMode(OF_RECTMODE_CORNER);
+}
+
+void CircleSurface::releaseFrameBuffers() {
+    maskFbo.clear();
+    outputFbo.clear();
+    composedValid = false;
+}
+
 int CircleSurface::getType() const { return SurfaceType::Circle; }
 
 BaseSurface* CircleSurface::clone() const {
@@ -103,23 +234,42 @@ void CircleSurface::setupTextures() {
     const float h = texture.getHeight();
     const int width = static_cast<int>(w);
     const int height = static_cast<int>(h);
+    composedValid = false;
 
-    maskFbo.allocate(width, height, GL_RGBA, 0);
-    maskFbo.begin(false);
-    ofPushStyle();
-    ofSetupScreenOrtho(w, h, -1.0f, 1.0f);
-    ofClear(0.0f, 0.0f, 0.0f, 0.0f);
-    ofFill();
-    ofSetColor(255);
-    ofSetCircleResolution(maskCircleResolution);
-    ofDrawEllipse(w / 2.0f, h / 2.0f, w - 2.0f * maskMargin, h - 2.0f * maskMargin);
-    ofPopStyle();
-    maskFbo.end();
+    // A mask depends on the size alone: circles of one size share it.
+    std::shared_ptr<ofFbo> mask = find(masks(), Size(width, height));
+    if (!mask) {
+        mask = newFrameBuffer(width, height);
+        if (mask->isAllocated()) {
+            mask->begin(false);
+            ofPushStyle();
+            ofSetupScreenOrtho(w, h, -1.0f, 1.0f);
+            ofClear(0.0f, 0.0f, 0.0f, 0.0f);
+            ofFill();
+            ofSetColor(255);
+            ofSetCircleResolution(maskCircleResolution);
+            ofDrawEllipse(w / 2.0f, h / 2.0f, w - 2.0f * maskMargin, h - 2.0f * maskMargin);
+            ofPopStyle();
+            mask->end();
+            forget(masks(), mask);
+            masks()[Size(width, height)] = mask;
+        }
+    }
+    maskFbo.hold(mask);
 
-    outputFbo.allocate(width, height, GL_RGBA, 0);
-    outputFbo.begin(OF_FBOMODE_PERSPECTIVE | OF_FBOMODE_MATRIXFLIP);
-    ofClear(0.0f, 0.0f, 0.0f, 0.0f);
-    outputFbo.end();
+    // Another circle may have cut this very picture already.
+    if (!adoptComposed(compositionOf(texture))) {
+        if (!outputFbo.isAllocated() || outputFbo.isShared() || outputFbo.getWidth() != w ||
+            outputFbo.getHeight() != h) {
+            outputFbo.hold(newFrameBuffer(width, height));
+        }
+        forget(pictures(), outputFbo.shared());
+        if (outputFbo.isAllocated()) {
+            outputFbo.get().begin(OF_FBOMODE_PERSPECTIVE | OF_FBOMODE_MATRIXFLIP);
+            ofClear(0.0f, 0.0f, 0.0f, 0.0f);
+            outputFbo.get().end();
+        }
+    }
 
     // The same corner order as the quad's default placement; with the default
     // coordinates used to lay the output over the quad, a default circle shows
@@ -136,7 +286,7 @@ void CircleSurface::setupTextures() {
 void CircleSurface::drawMaskForSource(ofTexture& texture) {
     maskMesh.getTexCoords() = mesh.getTexCoords();
 
-    outputFbo.begin(true);
+    outputFbo.get().begin(true);
     ofClear(0.0f, 0.0f, 0.0f, 0.0f);
 
     ofEnableNormalizedTexCoords();
@@ -155,10 +305,10 @@ void CircleSurface::drawMaskForSource(ofTexture& texture) {
     ofSetColor(255);
     ofFill();
     ofDisableNormalizedTexCoords();
-    maskFbo.draw(0.0f, 0.0f);
+    maskFbo.get().draw(0.0f, 0.0f);
     ofPopStyle();
 
-    outputFbo.end();
+    outputFbo.get().end();
 }
 
 void CircleSurface::setFeathering(float value) { feathering = value; }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include <map>
+#include <memory>
 
 #include "ofFbo.h"
 #include "ofMesh.h"
 
 #include "QuadSurface.h"
+#include "SharedFbo.h"
 
 class ofTexture;
 
@@ -18,15 +24,22 @@ namespace velmora {
 ///
 /// Geometrically a `QuadSurface` with perspective warping on: the user places
 /// four corners and the picture is an ellipse inscribed in the warped quad.
-/// Every frame the part of the source chosen by the texture coordinates is
-/// drawn into a frame buffer of the source texture's size and cut by a second
-/// one holding a white ellipse (5 pixels inside every edge), which leaves
-/// everything outside the ellipse transparent; the quad's warped draw then
-/// shows that frame buffer over the whole quad. Vertices, texture coordinates,
-/// hit tests, outlines, `fullScreen` and all messages are the quad's. The frame
+/// The part of the source chosen by the texture coordinates is drawn into a
+/// frame buffer of the source texture's size and cut by a second one holding a
+/// white ellipse (5 pixels inside every edge), which leaves everything outside
+/// the ellipse transparent; the quad's warped draw then shows that frame
+/// buffer over the whole quad. The cut picture is kept and made again only
+/// when what it is made from changed: the texture, its pixels (an upload), its
+/// size or the texture coordinates; a generated source's picture changes
+/// without uploads and is cut every frame. The frame buffers are shared: all
+/// circles of one picture size hold one mask, and circles that cut the same
+/// pixels with the same texture coordinates hold one cut picture (a generated
+/// source's circle has its own). Vertices, texture coordinates, hit
+/// tests, outlines, `fullScreen` and all messages are the quad's. The frame
 /// buffers are rebuilt when the source object changes and whenever they do
-/// not match the source texture's size. Main thread only; construction,
-/// drawing and `clone` need a GL context.
+/// not match the source texture's size, and released while the source has no
+/// picture. Main thread only; construction, drawing and `clone` need a GL
+/// context.
 class CircleSurface : public QuadSurface {
 public:
     /// The quad's default placement for the current window size, warping on,
@@ -46,7 +59,8 @@ public:
     /// with are (0, 0), (1, 0), (1, 1), (0, 1). Notifies nothing.
     void setup() override;
     /// Switches alpha blending on (and leaves it on), then, when the source has
-    /// an allocated texture, draws the masked picture through the quad's draw.
+    /// an allocated texture, draws the masked picture through the quad's draw
+    /// (without one, releases the frame buffers).
     /// For the time of the call the source texture names the masked frame
     /// buffer's texture; afterwards the source, the texture coordinates and the
     /// normalized texture-coordinate switch are as they were. Leaves the colour
@@ -58,23 +72,28 @@ public:
     /// and source (see BaseSurface::clone). Owned by the caller.
     BaseSurface* clone() const override;
 
-    /// Allocates both frame buffers at the current source texture's size
-    /// (truncated to whole pixels), paints the mask ellipse, clears the output
-    /// and builds the mesh the source is drawn through. Nothing without an
-    /// allocated source texture.
+    /// Takes both frame buffers at the current source texture's size
+    /// (truncated to whole pixels): the mask of that size that circles share
+    /// (allocated and painted when there is none yet), and the cut picture
+    /// another circle made of the same pixels and coordinates, or else an own,
+    /// cleared output. Builds the mesh the source is drawn through. Nothing
+    /// without an allocated source texture.
     void setupTextures();
     /// Draws `texture` through the surface's texture coordinates into the
     /// output frame buffer and cuts it to the mask ellipse. Leaves normalized
-    /// texture coordinates off; the frame buffers must be set up.
+    /// texture coordinates off; the frame buffers must be set up (an output
+    /// shared with other circles changes for them too).
     void drawMaskForSource(ofTexture& texture);
     /// Stores a feathering width; the drawing does not use it.
     void setFeathering(float value);
 
 protected:
-    /// White ellipse on transparent black, the size of the source texture.
-    ofFbo maskFbo;
-    /// The masked picture that is drawn, the same size.
-    ofFbo outputFbo;
+    /// White ellipse on transparent black, the size of the source texture;
+    /// shared by the circles of that size.
+    SharedFbo maskFbo;
+    /// The masked picture that is drawn, the same size; shared by the circles
+    /// that cut the same picture.
+    SharedFbo outputFbo;
     /// 0 at construction; not read by the drawing.
     float feathering;
     /// Rectangle of the source texture's size: vertices (0, 0), (0, h), (w, h),
@@ -91,8 +110,43 @@ protected:
     int sourceTextureId;
 
 private:
+    /// What a cut picture is made from: the texture's pixels (its GL name and
+    /// upload stamp), its whole-pixel size and the four texture coordinates.
+    struct Composition {
+        unsigned int textureId = 0;
+        std::uint64_t uploadStamp = 0;
+        int width = 0;
+        int height = 0;
+        std::array<float, 8> texCoords{};
+        bool operator<(const Composition& other) const;
+        bool operator==(const Composition& other) const;
+    };
+    /// The cut pictures all circles hold, by what they were cut from.
+    static std::map<Composition, std::weak_ptr<ofFbo>>& pictures();
+
     /// Whether both frame buffers exist at the size `texture` asks for.
     bool frameBuffersMatch(const ofTexture& texture) const;
+    /// Whether the source's cut pictures may be shared (not for a generated
+    /// source, whose picture changes without uploads).
+    bool sharesPictures() const;
+    /// What cutting `texture` now would be made from.
+    Composition compositionOf(const ofTexture& texture) const;
+    /// Whether the output must be cut again for `texture`: always for a
+    /// generated source, otherwise when what it is made from changed since.
+    bool needsComposing(const ofTexture& texture) const;
+    /// Holds the cut picture another circle made for `wanted`, if any.
+    bool adoptComposed(const Composition& wanted);
+    /// Makes the output show `texture` cut as the coordinates choose it:
+    /// adopted from another circle, or cut into an output of its own.
+    void compose(ofTexture& texture);
+    /// Sets the style the masking pass leaves: white, filled, corner rects.
+    static void leaveMaskingStyle();
+    /// Lets go of both frame buffers and forgets the composition.
+    void releaseFrameBuffers();
+
+    /// What the output holds, when `composedValid`.
+    Composition composed;
+    bool composedValid = false;
 
     /// The surface's texture coordinates while the defaults stand in for
     /// them, kept so that drawing reuses its storage every frame.

@@ -88,11 +88,7 @@ void QuadSurface::draw() {
     // the matrix puts it exactly on vertex k, and the w component it produces
     // makes the texture interpolate in perspective across both triangles.
     const ofRectangle box = getMeshBoundingBox();
-    warpedMesh = mesh;
-    warpedMesh.setVertex(0, glm::vec3(0.0f, 0.0f, 0.0f));
-    warpedMesh.setVertex(1, glm::vec3(box.width, 0.0f, 0.0f));
-    warpedMesh.setVertex(2, glm::vec3(box.width, box.height, 0.0f));
-    warpedMesh.setVertex(3, glm::vec3(0.0f, box.height, 0.0f));
+    updateWarpedMesh(box.width, box.height);
 
     ofPushMatrix();
     const bool wasNormalized = ofGetUsingNormalizedTexCoords();
@@ -103,6 +99,19 @@ void QuadSurface::draw() {
     texture->unbind(0);
     if (!wasNormalized) ofDisableNormalizedTexCoords();
     ofPopMatrix();
+}
+
+void QuadSurface::updateWarpedMesh(float width, float height) {
+    // Only what differs is written: the triangles and coordinates rarely
+    // change, and copying the whole mesh every frame showed in profiles.
+    if (warpedMesh.getIndices() != mesh.getIndices()) warpedMesh.getIndices() = mesh.getIndices();
+    if (warpedMesh.getTexCoords() != mesh.getTexCoords()) warpedMesh.getTexCoords() = mesh.getTexCoords();
+    std::vector<glm::vec3>& corners = warpedMesh.getVertices();
+    corners.resize(mesh.getNumVertices());
+    corners[0] = glm::vec3(0.0f, 0.0f, 0.0f);
+    corners[1] = glm::vec3(width, 0.0f, 0.0f);
+    corners[2] = glm::vec3(width, height, 0.0f);
+    corners[3] = glm::vec3(0.0f, height, 0.0f);
 }
 
 void QuadSurface::setVertex(int index, const Vec3& p) { setMeshVertex(index, p); }

@@ -114,6 +114,10 @@ protected:
     ofMesh meshCache;
 
 private:
+    /// Makes `warpedMesh` the mesh with its corners on the box of `width` x
+    /// `height` at the origin, writing only what changed.
+    void updateWarpedMesh(float width, float height);
+
     /// The warped draw's box-sized copy of the mesh, kept so that drawing
     /// reuses its storage instead of allocating every frame.
     ofMesh warpedMesh;

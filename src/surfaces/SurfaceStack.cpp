@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ofDrawBatch.h"
 #include "ofGL.h"
 #include "ofGraphics.h"
 
@@ -80,6 +81,9 @@ void SurfaceStack::onVerticesChanged(std::vector<Vec3>& vertices) { ofNotifyEven
 void SurfaceStack::onVertexChanged(int& index) { ofNotifyEvent(vertexChangedEvent, index, this); }
 
 void SurfaceStack::draw() {
+    // The surfaces' meshes are drawn one after the other: the client arrays
+    // and texture unit 0 are set up once for all of them and put back after.
+    ofDrawBatch batch;
     for (BaseSurface* s : surfaces) {
         if (s->getSource()->getType() == SourceType::Fbo) {
             // A generated picture was rendered with its own alpha; drawing it

@@ -79,6 +79,35 @@ TEST_F(BaseSurfaceTest, NewSurfaceShowsItsOwnCheckerboardUnmovedAtScaleOne) {
     }
 }
 
+TEST_F(BaseSurfaceTest, CheckerboardsAreOneGlTextureInTextureObjectsOfTheirOwn) {
+    std::unique_ptr<BaseSurface> first(new TriangleSurface());
+    std::unique_ptr<BaseSurface> second(new HexagonSurface());
+    ofTexture* firstTexture = first->getDefaultSource()->getTexture();
+    ofTexture* secondTexture = second->getDefaultSource()->getTexture();
+    EXPECT_NE(firstTexture, secondTexture) << "each surface owns its texture object";
+    EXPECT_EQ(firstTexture->getTextureData().textureID, secondTexture->getTextureData().textureID)
+        << "the pixels are uploaded once";
+
+    // The one that stays draws its checkerboard after the other one is gone,
+    // and a surface made afterwards shares the same texture again.
+    first.reset();
+    std::unique_ptr<BaseSurface> third(new TriangleSurface());
+    EXPECT_EQ(third->getDefaultSource()->getTexture()->getTextureData().textureID,
+              secondTexture->getTextureData().textureID);
+    ofPixels pixels;
+    ASSERT_TRUE(secondTexture->readToPixels(pixels));
+    EXPECT_EQ(pixels[pixels.getPixelIndex(5, 5)], 255);
+    EXPECT_EQ(pixels[pixels.getPixelIndex(15, 5)], 0);
+
+    // With no surface left the texture goes; the next surface paints it anew.
+    second.reset();
+    third.reset();
+    TriangleSurface fresh;
+    ASSERT_TRUE(fresh.getDefaultSource()->getTexture()->readToPixels(pixels));
+    EXPECT_EQ(pixels[pixels.getPixelIndex(5, 5)], 255);
+    EXPECT_EQ(pixels[pixels.getPixelIndex(15, 5)], 0);
+}
+
 TEST_F(BaseSurfaceTest, CheckerboardHasTenPixelSquaresTopLeftWhite) {
     TriangleSurface surface;
     ofPixels pixels;

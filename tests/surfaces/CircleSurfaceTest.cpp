@@ -411,6 +411,125 @@ TEST_F(CircleSurfaceTest, SettingUpAgainKeepsOneLayOverCoordinatePerCorner) {
     expectMaskedSquare(purple);
 }
 
+// The red quadrant of the quadrant texture only: the whole ellipse red.
+const std::vector<Vec2> redQuarter = {Vec2(0, 0), Vec2(0.4f, 0), Vec2(0.4f, 0.4f), Vec2(0, 0.4f)};
+
+void expectAllRedInside() {
+    for (const DiagonalPoint& d : diagonals) {
+        SCOPED_TRACE(d.name);
+        const glm::ivec2 inside = onDiagonal(d, 0.9f);
+        EXPECT_TRUE(pixelIs(inside.x, inside.y, red));
+    }
+}
+
+TEST_F(CircleSurfaceTest, CirclesCuttingTheSamePictureShareItUntilOneChoosesOtherCoordinates) {
+    ofTexture texture = quadrantTexture(400, 300);
+    StandInSource source(&texture);
+    CircleProbe first;
+    CircleProbe second;
+    for (CircleProbe* circle : {&first, &second}) {
+        circle->setSource(&source);
+        circle->setVertices(square);
+        circle->draw();
+    }
+    ASSERT_TRUE(first.outputFbo.isAllocated());
+    EXPECT_EQ(first.outputFbo.shared(), second.outputFbo.shared()) << "one cut picture for both";
+    EXPECT_EQ(first.maskFbo.shared(), second.maskFbo.shared()) << "one mask for the size";
+
+    second.setTexCoords(redQuarter);
+    clearTo(purple);
+    second.draw();
+    EXPECT_NE(first.outputFbo.shared(), second.outputFbo.shared()) << "other coordinates, a picture of its own";
+    EXPECT_EQ(first.maskFbo.shared(), second.maskFbo.shared());
+    expectAllRedInside();
+    clearTo(purple);
+    first.draw();
+    expectMaskedSquare(purple);
+
+    // Back to the same coordinates: the two share again, whichever cut it.
+    second.setTexCoords(defaultTexCoords);
+    clearTo(purple);
+    second.draw();
+    expectMaskedSquare(purple);
+}
+
+TEST_F(CircleSurfaceTest, AStillPictureIsCutOnceAndAgainOnlyWhenItsPixelsOrCoordinatesChange) {
+    ofTexture texture = quadrantTexture(400, 300);
+    StandInSource source(&texture);
+    CircleProbe circle;
+    circle.setSource(&source);
+    circle.setVertices(square);
+    circle.draw();
+    // Paint over the cut picture: a circle that cuts again would not show it.
+    ofFbo& output = circle.outputFbo.get();
+    output.begin();
+    ofClear(0, 0, 255, 255);
+    output.end();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::function<void()> expect;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, [] { EXPECT_TRUE(pixelIs(250, 250, blue)); EXPECT_TRUE(pixelIs(110, 110, blue)); }},
+        {"other coordinates", [&] { circle.setTexCoords(redQuarter); }, [] { expectAllRedInside(); }},
+        {"pixels uploaded at the same size",
+         [&] {
+             ofTexture replacement = quadrantTexture(400, 300);
+             ofPixels pixels;
+             ASSERT_TRUE(replacement.readToPixels(pixels));
+             for (int y = 0; y < 300; ++y) {
+                 for (int x = 0; x < 400; ++x) pixels[pixels.getPixelIndex(x, y) + 0] = 0; // red gone
+             }
+             texture.loadData(pixels);
+         },
+         [] {
+             // The red quarter the coordinates choose has lost its red.
+             for (const DiagonalPoint& d : diagonals) {
+                 SCOPED_TRACE(d.name);
+                 const glm::ivec2 inside = onDiagonal(d, 0.9f);
+                 EXPECT_TRUE(pixelIs(inside.x, inside.y, black));
+             }
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        clearTo(purple);
+        circle.draw();
+        step.expect();
+    }
+}
+
+TEST_F(CircleSurfaceTest, AGeneratedPictureIsCutEveryFrameIntoAFrameBufferOfItsOwn) {
+    // A generated source draws into its frame buffer without any upload.
+    class GeneratedStandIn : public StandInSource {
+    public:
+        explicit GeneratedStandIn(ofTexture* texture) : StandInSource(texture) { type = SourceType::Fbo; }
+    };
+    ofFbo generated;
+    ASSERT_TRUE(generated.allocate(400, 300));
+    GeneratedStandIn source(&generated.getTexture());
+    CircleProbe first;
+    CircleProbe second;
+    for (const glm::u8vec4& colour : {red, green}) {
+        SCOPED_TRACE(describeColour(colour));
+        generated.begin();
+        ofClear(colour.r, colour.g, colour.b, 255);
+        generated.end();
+        for (CircleProbe* circle : {&first, &second}) {
+            circle->setSource(&source);
+            circle->setVertices(square);
+            clearTo(purple);
+            circle->draw();
+            EXPECT_TRUE(pixelIs(250, 250, colour));
+            EXPECT_TRUE(pixelIs(110, 110, purple));
+        }
+        EXPECT_NE(first.outputFbo.shared(), second.outputFbo.shared());
+    }
+}
+
 TEST_F(CircleSurfaceTest, DestroyingACircleWritesTheQuadLineOnce) {
     CircleSurface* circle = new CircleSurface();
     EXPECT_EQ(captureStdout([&] { delete circle; }), "QuadSurface destructor.\n");
