@@ -13,16 +13,16 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <tinyxml.h>
 
+#include "ExternalMediaFolders.h"
 #include "TemporaryFolder.h"
 #include "ofAppRunner.h"
-#include "ofAtomicFile.h"
 #include "ofFilePath.h"
 #include "ofLog.h"
 #include "ofxXmlSettings.h"
@@ -164,13 +164,7 @@ int main() {
     if (!data.ok()) return 1;
     data.subfolder("sources/images");
     data.subfolder("sources/videos");
-    MediaServer::ExternalFolders external;
-    external.boot = data.subfolder("boot");
-    external.usb0 = data.subfolder("usb0");
-    external.usb1 = data.subfolder("usb1");
-    external.usb2 = data.subfolder("usb2");
-    external.usb3 = data.subfolder("usb3");
-    MediaServer server(external);
+    MediaServer server(velmora_test::emptyExternalFolders(data));
     std::printf("files in %s; times in ms, per unit in us\n", data.path().c_str());
     std::printf("%-13s %8s %8s %7s %16s| %8s %8s %7s %16s| %8s %8s\n", "document", "load", "TinyXML", "ratio",
                 "per unit", "save", "TinyXML", "ratio", "per unit", "xml read", "surfaces");

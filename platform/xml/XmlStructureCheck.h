@@ -36,8 +36,15 @@ public:
         size_t offset = 0;
     };
 
+    /// Whether `text` is well-formed UTF-8 (no stray or missing continuation
+    /// bytes, no overlong forms, no surrogates, nothing above U+10FFFF): only
+    /// such text may be given to TinyXML as UTF-8, whose reader otherwise takes
+    /// a lead byte's sequence whole, '<' and all, or runs past the end.
+    static bool isWellFormedUtf8(const std::string& text);
+
     /// Checks `text`, which must end with a NUL byte and hold no other (as
-    /// TinyXML reads it); `utf8` says whether TinyXML is told to read it as
-    /// UTF-8, which makes it skip byte-order marks between tokens.
+    /// TinyXML reads it). `utf8` says whether TinyXML is told to read it as
+    /// UTF-8 (which makes it skip byte-order marks between tokens); true only
+    /// for text that `isWellFormedUtf8` accepts.
     static Result check(const char* text, bool utf8, const Limits& limits);
 };

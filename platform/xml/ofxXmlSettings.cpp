@@ -284,43 +284,6 @@ bool hasStrayEndTag(const TiXmlDocument& document) {
     return false;
 }
 
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms,
-// no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const std::string& text) {
-    const size_t size = text.size();
-    size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (size - i < length) return false;
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            const unsigned char min = k == 1 ? low : 0x80;
-            const unsigned char max = k == 1 ? high : 0xBF;
-            if (next < min || next > max) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 // XML line ends: CR LF and a lone CR both read as LF.
 std::string normalizeLineEnds(const std::string& text) {
     std::string result;
@@ -361,7 +324,7 @@ bool ofxXmlSettings::parse(const std::string& text, const std::string& origin, c
     // multi-byte sequence would make TinyXML read past the end of the buffer,
     // so other text is parsed byte by byte, and a few trailing NULs keep any
     // step past the end inside the buffer all the same.
-    const bool utf8 = isValidUtf8(normalized);
+    const bool utf8 = XmlStructureCheck::isWellFormedUtf8(normalized);
     const TiXmlEncoding encoding = utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY;
     if (!utf8 && normalized.compare(0, 3, "\xEF\xBB\xBF") == 0) normalized.erase(0, 3);
     normalized.append(4, '\0');
