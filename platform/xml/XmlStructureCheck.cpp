@@ -8,30 +8,36 @@
 
 namespace {
 
-// TinyXML's own classes of bytes: every byte from 127 up counts as a letter.
+// TinyXML's own classes of bytes, from the C library's: every byte from 127
+// up counts as a letter. The ASCII letters, digits and blanks are the same in
+// every locale, so they are tested directly (these run for every byte).
 bool isWhiteSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) || c == '\n' || c == '\r';
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) return byte == ' ' || (byte >= '\t' && byte <= '\r');
+    return std::isspace(byte) != 0;
 }
+
+bool isAsciiLetter(unsigned char byte) { return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'; }
 
 bool isAlpha(char c) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    return byte < 127 ? std::isalpha(byte) != 0 : true;
+    return byte < 127 ? isAsciiLetter(byte) : true;
 }
 
 bool isAlphaNum(char c) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    return byte < 127 ? std::isalnum(byte) != 0 : true;
+    return byte < 127 ? isAsciiLetter(byte) || (byte >= '0' && byte <= '9') : true;
 }
 
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool startsWith(const char* p, const char* tag) { return std::strncmp(p, tag, std::strlen(tag)) == 0; }
 
+// `tag` is lower-case ASCII.
 bool startsWithIgnoringCase(const char* p, const char* tag) {
     for (; *tag; ++p, ++tag) {
-        if (*p == '\0' || std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*tag))) {
-            return false;
-        }
+        const unsigned char byte = static_cast<unsigned char>(*p);
+        if ((isAsciiLetter(byte) ? (byte | 0x20) : byte) != static_cast<unsigned char>(*tag)) return false;
     }
     return true;
 }
@@ -42,11 +48,15 @@ public:
 
     // In UTF-8 mode TinyXML also skips the byte-order mark and the two
     // non-characters U+FFFE and U+FFFF wherever it skips white space.
+    // Indentation is most of a written file, so the common blanks come first.
     const char* skipWhiteSpace(const char* p) const {
         while (*p) {
             const unsigned char* bytes = reinterpret_cast<const unsigned char*>(p);
-            if (utf8 && bytes[0] == 0xEF &&
-                ((bytes[1] == 0xBB && bytes[2] == 0xBF) || (bytes[1] == 0xBF && (bytes[2] == 0xBE || bytes[2] == 0xBF)))) {
+            if (bytes[0] == ' ' || bytes[0] == '\n') {
+                ++p;
+            } else if (utf8 && bytes[0] == 0xEF &&
+                       ((bytes[1] == 0xBB && bytes[2] == 0xBF) ||
+                        (bytes[1] == 0xBF && (bytes[2] == 0xBE || bytes[2] == 0xBF)))) {
                 p += 3;
             } else if (isWhiteSpace(*p)) {
                 ++p;
@@ -84,15 +94,18 @@ public:
         return p + 1;
     }
 
-    // Text up to `end`, with references; white space is never special here,
-    // since skipping it or copying it leaves the same position. Returns the
-    // position after `end`, or null when the text stops before it.
-    static const char* readText(const char* p, const char* end) {
-        while (*p && !startsWith(p, end)) {
-            p = *p == '&' ? entity(p) : p + 1;
+    // Text up to the character `end` ('<' or a quote), with references; white
+    // space is never special here, since skipping it or copying it leaves the
+    // same position. Returns the position after `end`, or null when the text
+    // stops before it.
+    static const char* readText(const char* p, char end) {
+        const char stops[] = {end, '&', '\0'};
+        while ((p = std::strpbrk(p, stops)) != nullptr && *p == '&') {
+            p = entity(p);
             if (!p) return nullptr;
         }
-        if (*p) p += std::strlen(end);
+        if (!p) return nullptr;
+        ++p;
         return *p ? p : nullptr;
     }
 
@@ -105,8 +118,8 @@ public:
         if (*p != '=') return nullptr;
         p = skipWhiteSpace(p + 1);
         if (!*p) return nullptr;
-        if (*p == '"') return readText(p + 1, "\"");
-        if (*p == '\'') return readText(p + 1, "'");
+        if (*p == '"') return readText(p + 1, '"');
+        if (*p == '\'') return readText(p + 1, '\'');
         // An unquoted value ends at white space or the end of the tag.
         while (*p && !isWhiteSpace(*p) && *p != '/' && *p != '>') {
             if (*p == '"' || *p == '\'') return nullptr;
@@ -199,7 +212,7 @@ XmlStructureCheck::Result XmlStructureCheck::check(const char* text, bool utf8, 
         if (*p != '<') {
             // The document stops at text; an element reads it as a text node.
             if (depth == 0) break;
-            p = Scanner::readText(p, "<");
+            p = Scanner::readText(p, '<');
             if (p) p = p - 1;
             continue;
         }

@@ -286,6 +286,7 @@ bool hasStrayEndTag(const TiXmlDocument& document) {
 
 // XML line ends: CR LF and a lone CR both read as LF.
 std::string normalizeLineEnds(const std::string& text) {
+    if (text.find('\r') == std::string::npos) return text;
     std::string result;
     result.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
