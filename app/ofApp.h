@@ -17,7 +17,10 @@ public:
     using ofBaseApp::mouseReleased;
 
     /// Sets the background to opaque black, then sets the editor up (loading
-    /// or creating the project; its failure ends the start-up uncaught).
+    /// or creating the project). When the editor cannot, logs one error line
+    /// (module "velmora": the project file, the editor's reason and, for a
+    /// file that exists, that it was left untouched) and asks the frame loop
+    /// to end with status 1 before the first frame.
     void setup() override;
     /// The editor's per-frame update.
     void update() override;

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
@@ -16,23 +18,45 @@ namespace {
 
 // Temporary names must differ between threads and processes writing beside the
 // same target; O_EXCL catches the rare collision and we try another name.
-std::string temporaryNameFor(const std::string& targetPath, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
+constexpr std::size_t suffixDigits = 16;
+const char* const temporaryExtension = ".tmp";
+
+// Everything of a temporary name but its random part: the target's folder,
+// then "." and the target's name (hidden, so folder listings never offer a
+// half-written file) and ".".
+std::string temporaryPrefixFor(const std::string& targetPath) {
     const std::size_t slash = targetPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : targetPath.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
     // Keep the name well below NAME_MAX once the suffix is added.
     if (name.size() > 200) name.resize(200);
+    return folder + "." + name + ".";
+}
+
+// Whether `name` is exactly suffixDigits lowercase hexadecimal digits
+// followed by the temporary extension.
+bool isTemporarySuffix(const std::string& name) {
+    const std::size_t extension = std::char_traits<char>::length(temporaryExtension);
+    if (name.size() != suffixDigits + extension || name.compare(suffixDigits, extension, temporaryExtension) != 0)
+        return false;
+    for (std::size_t i = 0; i < suffixDigits; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+std::string temporaryNameFor(const std::string& targetPath, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
 
     unsigned long long mix = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
     mix ^= static_cast<unsigned long long>(::getpid()) << 32;
     mix ^= static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull;
     mix ^= attempt;
-    char suffix[17];
+    char suffix[suffixDigits + 1];
     std::snprintf(suffix, sizeof suffix, "%016llx", mix);
-    // Hidden, so folder listings never offer a half-written file.
-    return folder + "." + name + "." + suffix + ".tmp";
+    return temporaryPrefixFor(targetPath) + suffix + temporaryExtension;
 }
 
 void syncFolderOf(const std::string& path) {
@@ -126,6 +150,30 @@ bool ofAtomicFileWriter::commit(bool replaceExisting) {
     error.clear();
     syncFolderOf(targetPath);
     return true;
+}
+
+std::vector<std::string> ofAtomicFileWriter::removeLeftovers(const std::string& targetPath) {
+    std::vector<std::string> removed;
+    if (targetPath.empty() || targetPath.back() == '/') return removed;
+    const std::string prefix = temporaryPrefixFor(targetPath);
+    const std::size_t slash = prefix.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+    const std::string namePrefix = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, namePrefix.size(), namePrefix) != 0 || !isTemporarySuffix(name.substr(namePrefix.size())))
+            continue;
+        // Not followed: a link or a folder of that name is nobody's leftover.
+        std::error_code kindError;
+        if (!entry->is_symlink(kindError) && entry->is_regular_file(kindError) && !kindError) {
+            const std::string path = (slash == std::string::npos ? std::string() : folder) + name;
+            if (::unlink(path.c_str()) == 0) removed.push_back(path);
+        }
+    }
+    return removed;
 }
 
 const std::string& ofAtomicFileWriter::getError() const { return error; }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 /// Builds a file beside its target and moves it into place only when complete.
 ///
@@ -37,6 +38,16 @@ public:
     /// writing) is kept and the commit fails. False on any failure, after which
     /// the temporary file is gone and the target is as it was.
     bool commit(bool replaceExisting);
+
+    /// Removes the temporary files that writers of `targetPath` left when
+    /// their process died before commit or discard (a save killed mid-way):
+    /// the regular files beside the target named as this writer names its
+    /// temporary files ("." + the target's name + "." + 16 hexadecimal digits
+    /// + ".tmp"); nothing else, links and folders of that name included.
+    /// Returns the paths removed. Call it when no writer of that target runs,
+    /// at a program's start: a running writer's file would be taken too, and
+    /// its commit would then fail. Logs nothing, never throws.
+    static std::vector<std::string> removeLeftovers(const std::string& targetPath);
 
     /// Why the last call failed (empty when nothing failed).
     const std::string& getError() const;

@@ -88,12 +88,14 @@ void ofDirectory::open(const std::string& path) {
     if (resolved.empty() || resolved.back() != '/') resolved += '/';
     absolutePath = resolved;
     names.clear();
+    printed.clear();
 }
 
 void ofDirectory::close() {
     givenPath.clear();
     absolutePath.clear();
     names.clear();
+    printed.clear();
 }
 
 void ofDirectory::allowExt(const std::string& extension) {
@@ -120,18 +122,21 @@ std::size_t ofDirectory::listDir() {
 
     const fs::file_status status = folderStatus(absolutePath);
     if (!fs::exists(status)) {
-        ofLogError(module) << "cannot list " << absolutePath << ": no such folder";
+        const std::string line = "cannot list " + absolutePath + ": no such folder";
+        if (firstTime(line)) ofLogError(module) << line;
         return 0;
     }
     if (!fs::is_directory(status)) {
-        ofLogError(module) << "cannot list " << absolutePath << ": not a folder";
+        const std::string line = "cannot list " + absolutePath + ": not a folder";
+        if (firstTime(line)) ofLogError(module) << line;
         return 0;
     }
 
     std::error_code error;
     fs::directory_iterator entry(absolutePath, error);
     if (error) {
-        ofLogError(module) << "cannot list " << absolutePath << ": " << error.message();
+        const std::string line = "cannot list " + absolutePath + ": " + error.message();
+        if (firstTime(line)) ofLogError(module) << line;
         return 0;
     }
     for (const fs::directory_iterator end; entry != end; entry.increment(error)) {
@@ -149,9 +154,13 @@ std::size_t ofDirectory::listDir() {
         // Without a filter, subfolders are ordinary company; only say so when a
         // name promised a file of a wanted kind.
         if (extensions.empty() && fs::is_directory(entryStatus)) continue;
-        ofLogWarning(module) << "skipping " << absolutePath << name << ": " << of::priv::fileKindName(entryStatus.type());
+        const std::string line = "skipping " + absolutePath + name + ": " + of::priv::fileKindName(entryStatus.type());
+        if (firstTime(line)) ofLogWarning(module) << line;
     }
-    if (error) ofLogError(module) << "listing " << absolutePath << " stopped early: " << error.message();
+    if (error) {
+        const std::string line = "listing " + absolutePath + " stopped early: " + error.message();
+        if (firstTime(line)) ofLogError(module) << line;
+    }
     return names.size();
 }
 
@@ -202,6 +211,8 @@ bool ofDirectory::naturalLess(const std::string& left, const std::string& right)
     const int order = naturalCompare(left, right);
     return order != 0 ? order < 0 : left < right;
 }
+
+bool ofDirectory::firstTime(const std::string& line) { return printed.insert(line).second; }
 
 bool ofDirectory::allowsName(const std::string& name) const {
     if (extensions.empty()) return true;

@@ -5,6 +5,7 @@
 #include "ofFile.h"
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 /// FIFO, a socket, a device or a subfolder that passes the extension filter is
 /// left out with a warning line, so a folder named "x.png" never poses as an
 /// image. A missing or unreadable folder lists nothing, with an error line.
+/// Each of these lines is printed once per opened folder: listing the same
+/// folder again (`listDir()`, as a polling thread does) repeats no line an
+/// earlier listing printed; `open` starts afresh.
 /// Listing never throws and never opens an entry, so it never blocks on a FIFO.
 /// One object belongs to one thread at a time; different objects may list at
 /// once (a polling thread keeps its own).
@@ -79,9 +83,12 @@ public:
 
 private:
     bool allowsName(const std::string& name) const;
+    /// Whether `line` was not printed yet for this folder; remembers it.
+    bool firstTime(const std::string& line);
 
     std::string givenPath;
     std::string absolutePath;
     std::vector<std::string> extensions;
     std::vector<std::string> names;
+    std::set<std::string> printed;
 };

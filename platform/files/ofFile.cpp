@@ -183,6 +183,9 @@ bool ofFile::copyTo(const std::string& destination, bool bRelativeToData, bool o
 
     const fs::file_status targetStatus = fs::symlink_status(target, error);
     if (fs::exists(targetStatus)) {
+        // The file itself (a watcher over the local media folder copies every
+        // file onto itself): there is nothing to copy and nothing to say.
+        if (fs::equivalent(absolutePath, target, error) && !error) return true;
         if (!overwrite) {
             ofLogWarning(module) << targetText << " already exists, not overwriting it";
             ofLogError(module) << "could not copy " << absolutePath << " to " << targetText;
@@ -192,8 +195,6 @@ bool ofFile::copyTo(const std::string& destination, bool bRelativeToData, bool o
             ofLogError(module) << "could not copy " << absolutePath << " to " << targetText << ": it is a folder";
             return false;
         }
-        // Copying a file onto itself with overwrite asked for leaves it as it is.
-        if (fs::equivalent(absolutePath, target, error) && !error) return true;
     }
 
     fs::create_directories(target.parent_path(), error);

@@ -70,11 +70,13 @@ public:
     /// Copies this regular file to `destination` (resolved into the data folder
     /// when `bRelativeToData`, else relative to the working directory). A
     /// destination that ends in "/" is a folder and receives the file under its
-    /// own name; missing folders are created. An existing destination (a file, a
-    /// link, or a folder of that name) is replaced only with `overwrite`, and
-    /// never when it is a folder; without
-    /// it the copy logs a warning that the destination exists and an error that
-    /// the copy failed, and leaves it byte for byte as it was. The bytes go to a
+    /// own name; missing folders are created. A destination that is this very
+    /// file (the same path, or a link to it) is no copy: true, nothing logged,
+    /// nothing touched. Any other existing destination (a file, a link, or a
+    /// folder of that name) is replaced only with `overwrite`, and never when it
+    /// is a folder; without it the copy logs a warning that the destination
+    /// exists and an error that the copy failed, and leaves it byte for byte as
+    /// it was. The bytes go to a
     /// hidden temporary file beside the destination, renamed into place only when
     /// complete, so a failed copy leaves neither a partial file nor the temporary
     /// one. The copy gets the source's permission bits (less the umask).

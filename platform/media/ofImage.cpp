@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ofLog.h"
+#include "ofPictureSizeLimit.h"
 
 namespace {
 
@@ -167,57 +168,84 @@ Bitmap convertTo32Bits(FIBITMAP* bitmap) {
     return Bitmap(FreeImage_ConvertTo32Bits(standard.get()));
 }
 
-bool decode(const std::vector<unsigned char>& bytes, const ofImageLoadSettings& settings, ofPixels& pixels,
-            std::string& whyNot) {
+enum class Decoding { done, failed, tooLarge };
+
+// Empty when a picture of that size can be shown; otherwise why not, as the
+// rest of the sentence "Not loading <file>: ...".
+std::string whyTooLarge(int width, int height) {
+    const std::string reason = ofWhyPictureTooLarge(width, height);
+    if (reason.empty()) return reason;
+    return "it is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, " + reason;
+}
+
+Decoding decode(const std::vector<unsigned char>& bytes, const ofImageLoadSettings& settings, ofPixels& pixels,
+                std::string& whyNot) {
     ensureFreeImage();
     lastDecoderMessage.clear();
     // FreeImage's memory stream takes a non-const pointer but only reads.
     Memory memory(FreeImage_OpenMemory(const_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
     if (!memory) {
         whyNot = "out of memory";
-        return false;
+        return Decoding::failed;
     }
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(memory.get(), 0);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
         whyNot = "not a picture format that can be read";
-        return false;
+        return Decoding::failed;
     }
     int flags = 0;
     if (format == FIF_JPEG) {
         if (settings.accurate) flags |= JPEG_ACCURATE;
         if (settings.exifRotate) flags |= JPEG_EXIFROTATE;
     }
+    // A header can promise any size in a few bytes, and decoders allocate for
+    // it before they find the data missing (a 214-byte JPEG claiming 65500 x
+    // 65500 pixels takes over 10 GB). Where the format lets the header be
+    // read alone, a picture too large to show is refused from it.
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        Bitmap header(FreeImage_LoadFromMemory(format, memory.get(), flags | FIF_LOAD_NOPIXELS));
+        FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
+        if (header) {
+            whyNot = whyTooLarge(static_cast<int>(FreeImage_GetWidth(header.get())),
+                                 static_cast<int>(FreeImage_GetHeight(header.get())));
+            if (!whyNot.empty()) return Decoding::tooLarge;
+        }
+    }
     Bitmap decoded(FreeImage_LoadFromMemory(format, memory.get(), flags));
     if (!decoded || !FreeImage_HasPixels(decoded.get())) {
         whyNot = std::string("cannot decode the ") + FreeImage_GetFormatFromFIF(format) + " data";
         if (!lastDecoderMessage.empty()) whyNot += " (" + lastDecoderMessage + ")";
-        return false;
+        return Decoding::failed;
     }
     const int width = static_cast<int>(FreeImage_GetWidth(decoded.get()));
     const int height = static_cast<int>(FreeImage_GetHeight(decoded.get()));
     if (width < 1 || height < 1) {
         whyNot = "the picture has no pixels";
-        return false;
+        return Decoding::failed;
     }
+    // Formats without a header-only read are measured once decoded, still
+    // before anything is converted or uploaded.
+    whyNot = whyTooLarge(width, height);
+    if (!whyNot.empty()) return Decoding::tooLarge;
     if (FreeImage_GetImageType(decoded.get()) == FIT_UINT16) {
         if (!pixels.allocate(width, height, 4)) {
             whyNot = "cannot hold the pixels";
-            return false;
+            return Decoding::failed;
         }
         copyGrey16(decoded.get(), pixels);
-        return true;
+        return Decoding::done;
     }
     Bitmap rgba = convertTo32Bits(decoded.get());
     if (!rgba) {
         whyNot = std::string("cannot convert the ") + FreeImage_GetFormatFromFIF(format) + " picture to RGBA";
-        return false;
+        return Decoding::failed;
     }
     if (!pixels.allocate(width, height, 4)) {
         whyNot = "cannot hold the pixels";
-        return false;
+        return Decoding::failed;
     }
     copyRgba32(rgba.get(), pixels);
-    return true;
+    return Decoding::done;
 }
 
 } // namespace
@@ -231,9 +259,17 @@ bool ofImage::load(const of::filesystem::path& path, const ofImageLoadSettings& 
     const std::string resolved = ofToDataPath(path.string(), true);
     std::vector<unsigned char> bytes;
     std::string whyNot;
-    if (!readRegularFile(resolved, bytes, whyNot) || !decode(bytes, settings, pixels, whyNot)) {
+    const Decoding outcome = readRegularFile(resolved, bytes, whyNot) ? decode(bytes, settings, pixels, whyNot)
+                                                                      : Decoding::failed;
+    if (outcome != Decoding::done) {
         pixels.clear();
-        ofLogError("ofImage::load") << "Cannot load \"" << resolved << "\": " << whyNot;
+        // A picture too large is a sound file this machine cannot show, not a
+        // broken one: a warning.
+        if (outcome == Decoding::tooLarge) {
+            ofLogWarning("ofImage::load") << "Not loading \"" << resolved << "\": " << whyNot;
+        } else {
+            ofLogError("ofImage::load") << "Cannot load \"" << resolved << "\": " << whyNot;
+        }
         return false;
     }
     if (useTexture) uploadTexture();

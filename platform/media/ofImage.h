@@ -33,7 +33,10 @@ public:
     /// still decoded). Returns whether it worked. On failure (a missing,
     /// unreadable, special or undecodable file) the image is left cleared and
     /// one error line under "ofImage::load" says why; it never blocks on a
-    /// FIFO or device.
+    /// FIFO or device. A picture larger than can be shown (see
+    /// ofWhyPictureTooLarge) is refused, for PNG and JPEG from its header
+    /// before any pixel is decoded, with one warning line under
+    /// "ofImage::load" naming the file and its size; the image is left cleared.
     bool load(const of::filesystem::path& path, const ofImageLoadSettings& settings = ofImageLoadSettings());
 
     /// Frees pixels and texture: not allocated, size 0 (the texture object stays).

@@ -18,6 +18,7 @@
 
 #include "ofGL.h"
 #include "ofLog.h"
+#include "ofPictureSizeLimit.h"
 
 namespace {
 
@@ -269,6 +270,15 @@ bool ofVideoPlayer::load(const of::filesystem::path& path) {
     GstVideoInfo info;
     if (!caps || !gst_video_info_from_caps(&info, caps.get())) {
         return failLoad(takeBusError(p->bus.get(), "the video stream cannot be decoded"));
+    }
+    // The preroll frame is decoded but not converted for us yet: frames too
+    // large for one texture are refused here, before any reaches the GL.
+    const std::string tooLarge = ofWhyPictureTooLarge(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+    if (!tooLarge.empty()) {
+        ofLogWarning("ofVideoPlayer::load") << "Not loading \"" << resolved << "\": its frames are "
+                                            << GST_VIDEO_INFO_WIDTH(&info) << " x " << GST_VIDEO_INFO_HEIGHT(&info)
+                                            << " pixels, " << tooLarge;
+        return false;
     }
     p->queryDuration();
 

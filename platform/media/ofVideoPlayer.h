@@ -44,7 +44,10 @@ public:
     /// frame (at most 5 seconds), allocates the texture at the video's size and
     /// shows that frame; the video then waits at its start until `play`.
     /// Returns false, with the reason logged, for a missing, special or
-    /// undecodable file, a file without a video stream, or a time-out.
+    /// undecodable file, a file without a video stream, or a time-out. Frames
+    /// larger than can be shown (see ofWhyPictureTooLarge) are refused at the
+    /// first frame, before any is uploaded: false, with one warning line under
+    /// "ofVideoPlayer::load" naming the file and the frame size.
     bool load(const of::filesystem::path& path);
     /// Stops decoding and releases the pipeline and the texture's storage (the
     /// texture object stays). Returns once every decoding thread has stopped.

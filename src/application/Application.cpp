@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "ofAppRunner.h"
+#include "ofAtomicFileWriter.h"
 #include "ofEvent.h"
 #include "ofFile.h"
+#include "ofFilePath.h"
 #include "ofLog.h"
 #include "ofTime.h"
 
@@ -87,6 +89,11 @@ Application::~Application() {
 
 void Application::setup() {
     mediaServer.setup();
+    // A save killed mid-way leaves its temporary file beside the project, and
+    // nothing else would ever remove it.
+    for (const std::string& leftover : ofAtomicFileWriter::removeLeftovers(ofToDataPath(projectFileName, true))) {
+        ofLogNotice("Application::setup") << "Removed " << leftover << ", left by a save that was cut short";
+    }
 
     if (!loadXmlSettings(projectFileName)) {
         // A project that exists but does not load is the user's work: it is

@@ -59,7 +59,9 @@ public:
 
     // --- Lifecycle, input and routing --------------------------------------------
 
-    /// Start-up, once: sets the media server up and loads "ofxvelmora.xml".
+    /// Start-up, once: sets the media server up, removes the temporary files
+    /// that saves of "ofxvelmora.xml" cut short left beside it (a notice
+    /// each), and loads "ofxvelmora.xml".
     /// Only when that file does not exist in the data folder, writes the
     /// default project (one empty preset) and loads it. Throws
     /// std::runtime_error "ofxVelmora: Failed to create default settings

@@ -1,6 +1,8 @@
 #include "DirectoryWatcher.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "sources/SourceType.h"
@@ -14,6 +16,16 @@ namespace {
 
 const char* const videoExtensions[] = {"mp4", "h264", "mov", "avi", "ogv", "mpeg", "mkv"};
 const char* const imageExtensions[] = {"png", "jpg", "jpeg"};
+
+// The boot folder and the USB sticks are absent on most starts, and each is
+// watched twice (videos and images): an absent folder is worth one notice a
+// run, not an error per watcher.
+bool firstMentionThisRun(const std::string& folder) {
+    static std::mutex guard;
+    static std::set<std::string> mentioned;
+    std::lock_guard<std::mutex> lock(guard);
+    return mentioned.insert(folder).second;
+}
 
 } // namespace
 
@@ -31,7 +43,12 @@ DirectoryWatcher::DirectoryWatcher(std::string path, int mediaType)
         std::exit(1);
     }
 
-    directory.listDir(directoryPath);
+    directory.open(directoryPath);
+    if (directory.exists()) {
+        directory.listDir();
+    } else if (firstMentionThisRun(directory.getAbsolutePath())) {
+        ofLogNotice("DirectoryWatcher") << "No folder " << directory.getAbsolutePath() << ": no media taken from it";
+    }
     directory.sort(ofDirectory::SortMode::Natural);
 
     const std::size_t count = directory.size();
@@ -39,8 +56,8 @@ DirectoryWatcher::DirectoryWatcher(std::string path, int mediaType)
     for (std::size_t i = 0; i < count; ++i) {
         const std::string name = directory.getName(i);
         filePaths.push_back(directoryPath + name);
-        // Over the local folder itself every file is its own destination: the
-        // platform then refuses the copy (and says so) and the file stays as it is.
+        // Over the local folder itself every file is its own destination,
+        // which the platform takes as nothing to copy.
         ofFile file(filePaths.back(), ofFile::ReadOnly);
         file.copyTo(localFolder + name, true, false);
     }
@@ -64,7 +81,9 @@ int DirectoryWatcher::getMediaType() const { return mediaType; }
 
 void DirectoryWatcher::threadedFunction() {
     while (isThreadRunning()) {
-        const int count = static_cast<int>(directory.listDir());
+        // An absent folder was mentioned at construction; the listing would
+        // otherwise say so again every interval.
+        const int count = directory.exists() ? static_cast<int>(directory.listDir()) : 0;
         if (count > numFiles) {
             ofLogVerbose("DirectoryWatcher") << "Directory changed";
             numFiles = count;

@@ -25,8 +25,13 @@ namespace velmora {
 ///
 /// The folder is outside input: a missing or unreadable folder lists nothing,
 /// and only regular files are listed or copied (a FIFO, a broken link or a
-/// folder named like a picture is left out); the platform logs each of these
-/// and nothing throws or blocks. A copy cut short leaves no partial file.
+/// folder named like a picture is left out) and nothing throws or blocks. A
+/// missing folder (no USB stick, no boot partition) is no fault: the first
+/// watcher of a run over it logs one notice (module "DirectoryWatcher"), later
+/// ones and the polling say nothing. Anything else odd is the platform's to
+/// log, once per watcher, however often it polls. Over the local folder itself
+/// every file is its own destination and nothing is copied or logged. A copy
+/// cut short leaves no partial file.
 ///
 /// After `beginWatch` a thread of the watcher's own re-lists the folder every
 /// interval and notifies `filesAddedEvent` or `filesRemovedEvent` when the

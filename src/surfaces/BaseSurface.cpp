@@ -166,15 +166,21 @@ ofRectangle& BaseSurface::getBoundingBox() {
     return boundingBox;
 }
 
-bool BaseSurface::hasDrawableTexture() const {
-    if (source == nullptr) return false;
-    const ofTexture* texture = source->getTexture();
-    return texture != nullptr && texture->isAllocated();
+bool BaseSurface::hasDrawableTexture() const { return shownTexture() != nullptr; }
+
+ofTexture* BaseSurface::shownTexture() const {
+    if (source == nullptr) return nullptr;
+    ofTexture* texture = source->getTexture();
+    if (texture != nullptr && texture->isAllocated()) return texture;
+    // A picture the machine refused still marks its place, and the surface
+    // can still be found and moved.
+    if (source->isLoadable()) return defaultSource->getTexture();
+    return nullptr;
 }
 
 void BaseSurface::drawTexturedMesh() {
     if (!hasDrawableTexture()) return;
-    ofTexture* texture = source->getTexture();
+    ofTexture* texture = shownTexture();
     // Textures address pixels by default; the mesh's coordinates are 0..1.
     const bool wasNormalized = ofGetUsingNormalizedTexCoords();
     ofEnableNormalizedTexCoords();
@@ -258,7 +264,7 @@ ofPolyline BaseSurface::texCoordOutline(std::initializer_list<int> indices) cons
     // A source without an allocated texture (a generated source not set up
     // yet) has no size to measure the coordinates in: nothing is inside.
     if (!hasDrawableTexture()) return outline;
-    const ofTexture* texture = source->getTexture();
+    const ofTexture* texture = shownTexture();
     const glm::vec2 size(texture->getWidth(), texture->getHeight());
     for (int index : indices) {
         const glm::vec2 t = mesh.getTexCoord(static_cast<std::size_t>(index)) * size;

@@ -166,9 +166,15 @@ protected:
     // Counts and index ranges are those of the mesh as it is, so every kind
     // gets the checks for its own vertex count.
 
-    /// Whether the current source has a texture that is allocated: the
+    /// Whether there is a texture to show (`shownTexture` is not null): the
     /// condition under which anything is drawn.
     bool hasDrawableTexture() const;
+    /// The texture the surface shows: the source's when it is allocated; the
+    /// surface's own checkerboard when the source is a media file that gave
+    /// no picture (refused as too large, undecodable, missing); null for a
+    /// source without one that is not loaded from a file (a generated source
+    /// before its frame buffer exists). Owned by the source or the surface.
+    ofTexture* shownTexture() const;
 
     /// The shared draw: nothing without a drawable texture; otherwise, with
     /// normalized texture coordinates switched on (and off again afterwards

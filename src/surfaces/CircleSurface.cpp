@@ -103,7 +103,7 @@ void CircleSurface::draw() {
         releaseFrameBuffers();
         return;
     }
-    ofTexture* texture = source->getTexture();
+    ofTexture* texture = shownTexture();
 
     // A source can be replaced by another at the same address, or a generated
     // one reallocated at another size: the pointer alone does not say the
@@ -229,7 +229,7 @@ BaseSurface* CircleSurface::clone() const {
 
 void CircleSurface::setupTextures() {
     if (!hasDrawableTexture()) return;
-    const ofTexture& texture = *source->getTexture();
+    const ofTexture& texture = *shownTexture();
     const float w = texture.getWidth();
     const float h = texture.getHeight();
     const int width = static_cast<int>(w);

@@ -59,7 +59,7 @@ void QuadSurface::setup(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Ve
 void QuadSurface::draw() {
     if (!hasDrawableTexture()) return;
     assert(mesh.getNumVertices() == cornerCount && "a quad's mesh must keep exactly four vertices");
-    ofTexture* texture = source->getTexture();
+    ofTexture* texture = shownTexture();
 
     if (!perspectiveWarping) {
         const bool wasNormalized = ofGetUsingNormalizedTexCoords();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,7 +113,12 @@ TEST_F(DirectoryWatcherTest, WatcherOverTheLocalFolderCopiesNothing) {
     writeFile(localImages + "2.jpeg", "two");
     const std::string folder = ofToDataPath("sources/images/");
 
+    OutputCapture notices(1);
+    OutputCapture errors(2);
     DirectoryWatcher watcher(folder, SourceType::Image);
+    // Every file is its own destination: no copy, and nothing to say about it.
+    EXPECT_EQ(notices.finish(), "");
+    EXPECT_EQ(errors.finish(), "");
 
     EXPECT_EQ(watcher.getFilePaths(), (std::vector<std::string>{folder + "1.png", folder + "2.jpeg"}));
     EXPECT_EQ(entriesOf(localImages), (std::vector<std::string>{"1.png", "2.jpeg"}));
@@ -180,6 +186,42 @@ TEST_F(DirectoryWatcherTest, BrokenOutsideFoldersNeitherThrowNorBlockNorGetCopie
             EXPECT_EQ(readFile(localImages + name), "good") << name;
         }
     }
+}
+
+TEST_F(DirectoryWatcherTest, AnAbsentFolderIsOneNoticeARunWhoeverWatchesOrPollsIt) {
+    const std::string absent = data.path() + "media/usb0/";
+    OutputCapture notices(1);
+    OutputCapture errors(2);
+    {
+        DirectoryWatcher videos(absent, SourceType::Video);
+        DirectoryWatcher images(absent, SourceType::Image);
+        images.beginWatch(10);
+        EXPECT_TRUE(videos.getFilePaths().empty());
+        EXPECT_TRUE(images.getFilePaths().empty());
+        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // a dozen polls
+    }
+    // A second start of the media server in the same run says nothing either.
+    DirectoryWatcher again(absent, SourceType::Image);
+    EXPECT_EQ(notices.finish(), "[notice ] DirectoryWatcher: No folder " + absent + ": no media taken from it\n");
+    EXPECT_EQ(errors.finish(), "");
+}
+
+TEST_F(DirectoryWatcherTest, PollingRepeatsNoLineTheFirstListingGave) {
+    const std::string usb = stick("usb1/");
+    writeFile(usb + "a.png", "a");
+    ASSERT_EQ(::mkfifo((usb + "pipe.png").c_str(), 0600), 0);
+    fs::create_directories(usb + "folder.jpg");
+    OutputCapture warnings(1);
+    OutputCapture errors(2);
+    DirectoryWatcher watcher(usb, SourceType::Image);
+    watcher.beginWatch(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const std::string warned = warnings.finish();
+    EXPECT_EQ(velmora_test::occurrences(warned, "pipe.png: a FIFO"), 1) << warned;
+    EXPECT_EQ(velmora_test::occurrences(warned, "folder.jpg: a folder"), 1) << warned;
+    EXPECT_EQ(linesOf(warned).size(), 2u) << warned;
+    EXPECT_EQ(errors.finish(), "");
+    EXPECT_EQ(watcher.getFilePaths(), std::vector<std::string>{usb + "a.png"});
 }
 
 TEST_F(DirectoryWatcherTest, UnknownMediaTypeEndsTheProcess) {

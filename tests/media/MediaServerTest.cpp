@@ -179,16 +179,17 @@ protected:
 };
 
 TEST_F(MediaServerTest, TwelveWatchersListInTheirOrderAndOnlyLocalImagesPolls) {
-    // No folder exists, so each watcher's listing leaves one line naming its folder.
+    // No folder exists: the first watcher over each folder says so in one
+    // notice, the second one over the same folder (and the polling) stays quiet.
     const std::vector<std::pair<std::string, std::string>> labels = {
         {localVideos(), "local videos"}, {localImages(), "local images"}, {external.boot, "boot"},
         {external.usb0, "usb0"},         {external.usb1, "usb1"},         {external.usb2, "usb2"},
         {external.usb3, "usb3"}};
-    const auto listedFolders = [&](const std::string& text) {
+    const auto mentionedFolders = [&](const std::string& text) {
         std::vector<std::string> folders;
         for (const std::string& line : linesOf(text)) {
-            const std::string start = "[ error ] ofDirectory::listDir: cannot list ";
-            const std::string end = ": no such folder";
+            const std::string start = "[notice ] DirectoryWatcher: No folder ";
+            const std::string end = ": no media taken from it";
             if (line.compare(0, start.size(), start) != 0) continue;
             const std::string folder = line.substr(start.size(), line.size() - start.size() - end.size());
             std::string label = "unknown folder " + folder;
@@ -199,17 +200,28 @@ TEST_F(MediaServerTest, TwelveWatchersListInTheirOrderAndOnlyLocalImagesPolls) {
         }
         return folders;
     };
-    const std::vector<std::string> order = {"local videos", "boot", "usb0", "usb1", "usb2", "usb3",
-                                            "local images", "boot", "usb0", "usb1", "usb2", "usb3"};
+    const auto threadCount = [] {
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/self/task")) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    };
+    const std::vector<std::string> order = {"local videos", "boot", "usb0", "usb1", "usb2", "usb3", "local images"};
 
+    const std::size_t threadsBefore = threadCount();
+    OutputCapture notices(1);
     OutputCapture errors(2);
     MediaServer server(external);
-    std::vector<std::string> polled = order;
-    polled.push_back("local images");
-    // The local images watcher lists again as soon as its thread starts; no other one does.
-    EXPECT_TRUE(waitFor([&] { return listedFolders(errors.text()).size() >= polled.size(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(listedFolders(errors.finish()), polled);
+    // The local images watcher polls on a thread of its own; no other one does.
+    EXPECT_EQ(threadCount(), threadsBefore + 1);
+    // Its first listing comes as soon as the thread starts, and says nothing more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string printed = notices.finish();
+    EXPECT_EQ(mentionedFolders(printed), order);
+    EXPECT_EQ(linesOf(printed).size(), order.size()) << printed;
+    EXPECT_EQ(errors.finish(), "");
     EXPECT_EQ(server.getNumImages(), 0);
     EXPECT_EQ(server.getNumVideos(), 0);
 }

@@ -1,10 +1,13 @@
 // Image sources: a loaded picture's texture on screen, names and paths taken
 // from the load path, files that cannot be decoded, clearing, reloading and
 // destruction through the base class.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "sources/BaseSource.h"
 #include "sources/ImageSource.h"
 #include "sources/SourceType.h"
+#include "surfaces/QuadSurface.h"
 
 using ofx::velmora::BaseSource;
 using ofx::velmora::ImageSource;
@@ -216,4 +220,58 @@ TEST_F(ImageSourceGl, DestroyingThroughTheBaseReleasesThePicture) {
     BaseSource* base = image;
     delete base;
     EXPECT_FALSE(glIsTexture(name)) << "the picture's texture was not deleted with the source";
+}
+
+TEST_F(ImageSourceGl, APictureTooLargeToShowIsRefusedAndItsSurfaceKeepsTheCheckerboard) {
+    // A PNG whose header claims 65535 x 65535 pixels: a few dozen bytes.
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    velmora_test::png_detail::putBigEndian(header, 65535);
+    velmora_test::png_detail::putBigEndian(header, 65535);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    velmora_test::png_detail::putChunk(bytes, "IHDR", header);
+    velmora_test::png_detail::putChunk(bytes, "IDAT", velmora_test::png_detail::zlibStored({0, 0, 0, 0, 0}));
+    velmora_test::png_detail::putChunk(bytes, "IEND", {});
+    {
+        std::ofstream file(images + "huge.png", std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    ImageSource source;
+    testing::internal::CaptureStdout();
+    source.loadImage("sources/images/huge.png");
+    const std::string out = testing::internal::GetCapturedStdout();
+    // The platform's refusal, naming the file and the size (the limit it
+    // meets first depends on the GL), then the source's own warning.
+    const std::string refusal =
+        "[warning] ofImage::load: Not loading \"" + images + "huge.png\": it is 65535 x 65535 pixels, more than the ";
+    EXPECT_EQ(out.rfind(refusal, 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+    EXPECT_NE(out.find("\n[warning] ImageSource: Could not load image\n"), std::string::npos) << out;
+    EXPECT_TRUE(source.isLoaded());
+    ASSERT_NE(source.getTexture(), nullptr);
+    EXPECT_FALSE(source.getTexture()->isAllocated());
+
+    // The surface that shows the refused picture looks as one that shows
+    // nothing but its own checkerboard.
+    const auto frameOf = [](ofx::velmora::QuadSurface& surface) {
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        surface.draw();
+        std::vector<glm::u8vec4> samples;
+        for (int y = 3; y < 768; y += 13) {
+            for (int x = 5; x < 1024; x += 13) samples.push_back(velmora_test::readPixel(x, y));
+        }
+        return samples;
+    };
+    ofx::velmora::QuadSurface showing;
+    showing.setSource(&source);
+    ofx::velmora::QuadSurface plain;
+    const std::vector<glm::u8vec4> refused = frameOf(showing);
+    const std::vector<glm::u8vec4> checkerboard = frameOf(plain);
+    EXPECT_TRUE(refused == checkerboard) << "the refused picture's surface differs from a checkerboard surface";
+    const auto count = [&](const glm::u8vec4& colour) { return std::count(refused.begin(), refused.end(), colour); };
+    EXPECT_GT(count(velmora_test::white), 100);
+    EXPECT_GT(count(velmora_test::black), 100);
+    source.clear();
 }

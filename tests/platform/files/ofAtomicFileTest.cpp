@@ -3,6 +3,11 @@
 #include "ofAtomicFile.h"
 #include "ofAtomicFileWriter.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -103,6 +108,62 @@ TEST_F(ofAtomicFileTest, CommitWithoutReplacingKeepsATargetThatAppearedMeanwhile
     EXPECT_NE(writer.getError().find("already exists"), std::string::npos) << writer.getError();
     EXPECT_EQ(readFile(target), "arrived first");
     EXPECT_EQ(entriesOf(data), std::vector<std::string>{"a.png"});
+}
+
+
+TEST_F(ofAtomicFileTest, LeftoversOfWritersThatDiedAreRemovedAndNothingElse) {
+    const fs::path target = data / "ofxvelmora.xml";
+    writeFile(target, "<surfaces></surfaces>\n");
+    // A save killed mid-way: the writer's process ends before commit or
+    // discard, as when the power goes.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ofAtomicFileWriter writer(target.string());
+        const bool written = writer.isOpen() && writer.write("<surfaces><surf", 15);
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> killed;
+    for (const std::string& name : entriesOf(data)) {
+        if (name != "ofxvelmora.xml") killed.push_back(name);
+    }
+    ASSERT_EQ(killed.size(), 1u) << "the killed save leaves its temporary file";
+
+    // Names close to the writer's own that are someone else's.
+    const std::vector<std::string> kept = {
+        ".ofxvelmora.xml.0123456789ABCDEF.tmp",  // the writer writes lowercase digits
+        ".ofxvelmora.xml.0123456789abcde.tmp",   // one digit short
+        ".ofxvelmora.xml.0123456789abcdef0.tmp", // one digit more
+        ".ofxvelmora.xml.0123456789abcdef.bak",
+        "ofxvelmora.xml.0123456789abcdef.tmp",   // not hidden
+        ".other.xml.0123456789abcdef.tmp",       // another target's
+        ".ofxvelmora.xml.0123456789abcdef.tmp.keep",
+    };
+    for (const std::string& name : kept) writeFile(data / name, name);
+    writeFile(data / "elsewhere", "a link's target");
+    fs::create_symlink("elsewhere", data / ".ofxvelmora.xml.1111111111111111.tmp");
+    fs::create_directories(data / ".ofxvelmora.xml.2222222222222222.tmp");
+    writeFile(data / ".ofxvelmora.xml.3333333333333333.tmp", "another killed save");
+
+    const std::vector<std::string> removed = ofAtomicFileWriter::removeLeftovers(target.string());
+
+    std::vector<std::string> expectedRemoved = {(data / killed[0]).string(),
+                                                (data / ".ofxvelmora.xml.3333333333333333.tmp").string()};
+    std::vector<std::string> sortedRemoved = removed;
+    std::sort(sortedRemoved.begin(), sortedRemoved.end());
+    std::sort(expectedRemoved.begin(), expectedRemoved.end());
+    EXPECT_EQ(sortedRemoved, expectedRemoved);
+    EXPECT_EQ(readFile(target), "<surfaces></surfaces>\n");
+    for (const std::string& name : kept) EXPECT_EQ(readFile(data / name), name) << name;
+    EXPECT_TRUE(fs::is_symlink(data / ".ofxvelmora.xml.1111111111111111.tmp"));
+    EXPECT_EQ(readFile(data / "elsewhere"), "a link's target");
+    EXPECT_TRUE(fs::is_directory(data / ".ofxvelmora.xml.2222222222222222.tmp"));
+    EXPECT_FALSE(fs::exists(data / killed[0]));
+    // Nothing left to remove: a second start removes nothing.
+    EXPECT_TRUE(ofAtomicFileWriter::removeLeftovers(target.string()).empty());
 }
 
 } // namespace

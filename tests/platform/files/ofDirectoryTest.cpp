@@ -207,6 +207,47 @@ TEST_F(ofDirectoryTest, UnlistableFoldersListNothingWithAnError) {
     }
 }
 
+TEST_F(ofDirectoryTest, ListingTheSameFolderAgainRepeatsNoLine) {
+    // What a polling thread does every few seconds: the odd entries and the
+    // missing folder are told once, not at every listing.
+    fs::create_directories(images / "folder.png");
+    ASSERT_EQ(::mkfifo((images / "pipe.png").c_str(), 0600), 0);
+    writeFile(images / "a.png", "a");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"odd entries", "sources/images/", 1u},
+        {"missing folder", "sources/videos/", 0u},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ofDirectory directory;
+        directory.allowExt("png");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(directory.listDir(row.path), row.count);
+        const std::string firstOut = testing::internal::GetCapturedStdout();
+        const std::string firstErr = testing::internal::GetCapturedStderr();
+        EXPECT_NE(firstOut + firstErr, "") << "the first listing tells what is wrong";
+
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(directory.listDir(), row.count);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+        // Opening the folder anew starts afresh.
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        directory.listDir(row.path);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), firstOut);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), firstErr);
+    }
+}
+
 TEST_F(ofDirectoryTest, IndexOutsideTheListingGivesEmptyResults) {
     ofDirectory directory("sources/images/");
     EXPECT_EQ(directory.listDir(), 0u);

@@ -67,6 +67,40 @@ TEST_F(ofFileTest, CopyNeverReplacesAnExistingDestination) {
     }
 }
 
+TEST_F(ofFileTest, CopyOntoItselfIsNoCopyAndSaysNothing) {
+    const fs::path images = data / "sources/images";
+    fs::create_directories(images);
+    writeFile(images / "a.png", "the picture");
+    fs::create_symlink("a.png", images / "link.png");
+    const fs::file_time_type written = fs::last_write_time(images / "a.png");
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string destination;
+        bool overwrite;
+    };
+    const Case cases[] = {
+        {"the same path", "sources/images/a.png", "sources/images/a.png", false},
+        {"the same path with overwrite", "sources/images/a.png", "sources/images/a.png", true},
+        {"into its own folder", "sources/images/a.png", "sources/images/", false},
+        {"through an absolute path", (images / "a.png").string(), "sources/images/a.png", false},
+        {"onto a link to it", "sources/images/a.png", "sources/images/link.png", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ofFile file(row.source, ofFile::ReadOnly);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(file.copyTo(row.destination, true, row.overwrite));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(readFile(images / "a.png"), "the picture");
+        EXPECT_EQ(fs::last_write_time(images / "a.png"), written);
+        EXPECT_TRUE(fs::is_symlink(images / "link.png"));
+        EXPECT_EQ(entriesOf(images), (std::vector<std::string>{"a.png", "link.png"}));
+    }
+}
+
 TEST_F(ofFileTest, CopyCreatesMissingFoldersAndKeepsEveryByte) {
     const std::string large = binaryContents(300 * 1024); // several read buffers
     writeFile(source, large);
