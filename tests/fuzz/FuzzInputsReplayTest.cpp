@@ -51,6 +51,7 @@ size_t replay(const std::string& name, Target target) {
 TEST(FuzzInputs, ProjectLoaderInputsLoadWithoutFault) {
     ASSERT_TRUE(velmora_test::ensureWindow()) << "no display: run the tests through scripts/with-display";
     EXPECT_GE(replay("project-loader", fuzzProjectLoader), 5u) << "the seed corpus is missing";
+    releaseProjectLoaderWorld();
 }
 
 TEST(FuzzInputs, XmlStructureInputsNeverLetTinyXmlPastTheLimits) {

@@ -12,6 +12,12 @@
 /// reloads to the same bytes. Needs a display (opens the GL test window).
 int fuzzProjectLoader(const uint8_t* bytes, size_t size);
 
+/// Destroys what fuzzProjectLoader made on its first input (the media server
+/// with its folder-watching thread, the surfaces, the data folder), so that
+/// a test program can end with only its main thread. The next input makes
+/// them anew.
+void releaseProjectLoaderWorld();
+
 /// Checks that TinyXML never nests deeper, nor reads more attributes on one
 /// element, than the XML structure check let through. The first byte picks
 /// the encoding.

@@ -80,11 +80,19 @@ struct World {
     std::unique_ptr<SurfaceManager> manager;
 };
 
+// Made on the first input. The fuzz program never destroys it (libFuzzer ends
+// the run with exit()); the replay test does, through releaseProjectLoaderWorld.
+World* world = nullptr;
+
 } // namespace
 
+void releaseProjectLoaderWorld() {
+    delete world;
+    world = nullptr;
+}
+
 int fuzzProjectLoader(const uint8_t* bytes, size_t size) {
-    // Never destroyed: the run ends with exit(), and the window outlives all.
-    static World* world = new World();
+    if (world == nullptr) world = new World();
     SettingsLoader* loader = SettingsLoader::instance();
     const std::string input(reinterpret_cast<const char*>(bytes), size);
     const std::string project = world->data.path() + "project.xml";
