@@ -17,6 +17,7 @@
 
 #include <tinyxml.h>
 
+#include "XmlStructureCheck.h"
 #include "ofAtomicFile.h"
 #include "ofFilePath.h"
 #include "ofLog.h"
@@ -224,13 +225,6 @@ const TiXmlText* firstTextChild(const TiXmlElement& element) {
     return nullptr;
 }
 
-int countChildren(const TiXmlNode& parent, const std::string& tag) {
-    int count = 0;
-    for (const TiXmlElement* child = parent.FirstChildElement(tag); child; child = child->NextSiblingElement(tag)) {
-        ++count;
-    }
-    return count;
-}
 
 // Reads a whole regular file without ever blocking: a FIFO or device is refused
 // before it is opened, and the open itself is non-blocking in case the path was
@@ -290,45 +284,9 @@ bool hasStrayEndTag(const TiXmlDocument& document) {
     return false;
 }
 
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms,
-// no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const std::string& text) {
-    const size_t size = text.size();
-    size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (size - i < length) return false;
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            const unsigned char min = k == 1 ? low : 0x80;
-            const unsigned char max = k == 1 ? high : 0xBF;
-            if (next < min || next > max) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 // XML line ends: CR LF and a lone CR both read as LF.
 std::string normalizeLineEnds(const std::string& text) {
+    if (text.find('\r') == std::string::npos) return text;
     std::string result;
     result.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -344,7 +302,7 @@ std::string normalizeLineEnds(const std::string& text) {
 
 } // namespace
 
-ofxXmlSettings::ofxXmlSettings() : document(new TiXmlDocument), levels{document.get()} {}
+ofxXmlSettings::ofxXmlSettings() : document(new TiXmlDocument), levels{Level(document.get())} {}
 
 ofxXmlSettings::~ofxXmlSettings() = default;
 
@@ -360,18 +318,24 @@ bool ofxXmlSettings::parse(const std::string& text, const std::string& origin, c
     }
     std::unique_ptr<TiXmlDocument> parsed(new TiXmlDocument);
     std::string normalized = normalizeLineEnds(text);
-    // TinyXML switches to UTF-8 for a byte-order mark or a UTF-8 declaration,
-    // and in that mode a truncated multi-byte sequence makes it read past the
-    // end of the buffer. Text that is not well-formed UTF-8 is therefore parsed
-    // byte by byte (the mode TinyXML uses without those hints), and a few
-    // trailing NULs keep any step past the end inside the buffer all the same.
-    TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING;
-    if (!isValidUtf8(normalized)) {
-        encoding = TIXML_ENCODING_LEGACY;
-        if (normalized.compare(0, 3, "\xEF\xBB\xBF") == 0) normalized.erase(0, 3);
-    }
+    // Well-formed UTF-8 is read as UTF-8 from the start, so that a character
+    // reference such as "&#xE9;" gives its UTF-8 bytes whether or not the text
+    // declares its encoding (left to guess, TinyXML keeps only the low byte of
+    // the code point until a declaration says UTF-8). In UTF-8 mode a truncated
+    // multi-byte sequence would make TinyXML read past the end of the buffer,
+    // so other text is parsed byte by byte, and a few trailing NULs keep any
+    // step past the end inside the buffer all the same.
+    const bool utf8 = XmlStructureCheck::isWellFormedUtf8(normalized);
+    const TiXmlEncoding encoding = utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY;
+    if (!utf8 && normalized.compare(0, 3, "\xEF\xBB\xBF") == 0) normalized.erase(0, 3);
     normalized.append(4, '\0');
     const char* const begin = normalized.c_str();
+    const XmlStructureCheck::Result shape = XmlStructureCheck::check(begin, utf8, {maxDepth, maxAttributes});
+    if (!shape.problem.empty()) {
+        ofLogWarning(module) << "Could not parse " << origin << ": " << shape.problem << " at line "
+                             << lineOf(begin, begin + shape.offset);
+        return false;
+    }
     const char* const stop = parsed->Parse(begin, nullptr, encoding);
     if (parsed->Error()) {
         // TinyXML knows the place of some errors only; its rows count from 1.
@@ -395,7 +359,7 @@ bool ofxXmlSettings::parse(const std::string& text, const std::string& origin, c
         return false;
     }
     document = std::move(parsed);
-    levels.assign(1, document.get());
+    levels.assign(1, Level(document.get()));
     return true;
 }
 
@@ -441,13 +405,13 @@ void ofxXmlSettings::copyXmlToString(std::string& text) const {
 
 void ofxXmlSettings::clear() {
     document->Clear();
-    levels.assign(1, document.get());
+    levels.assign(1, Level(document.get()));
 }
 
 bool ofxXmlSettings::pushTag(const std::string& tag, int which) {
     TiXmlElement* element = findChild(tag, which);
     if (!element) return false;
-    levels.push_back(element);
+    levels.emplace_back(element);
     return true;
 }
 
@@ -464,7 +428,7 @@ int ofxXmlSettings::getPushLevel() const { return static_cast<int>(levels.size()
 
 bool ofxXmlSettings::tagExists(const std::string& tag, int which) const { return findChild(tag, which) != nullptr; }
 
-int ofxXmlSettings::getNumTags(const std::string& tag) const { return countChildren(*levels.back(), tag); }
+int ofxXmlSettings::getNumTags(const std::string& tag) const { return countChildren(tag); }
 
 int ofxXmlSettings::getValue(const std::string& tag, int defaultValue, int which) const {
     const std::string* text = valueText(tag, which);
@@ -557,18 +521,46 @@ std::string ofxXmlSettings::getAttribute(const std::string& tag, const std::stri
 
 TiXmlElement* ofxXmlSettings::findChild(const std::string& tag, int which) const {
     if (which < 0) return nullptr;
-    TiXmlElement* element = levels.back()->FirstChildElement(tag);
-    for (int index = 0; element && index < which; ++index) {
+    Level& level = levels.back();
+    // Readers walk the children in order: go on from the last one found.
+    const bool goOn = level.found != nullptr && level.foundIndex <= which && level.foundTag == tag;
+    TiXmlElement* element = goOn ? level.found : level.node->FirstChildElement(tag);
+    int index = goOn ? level.foundIndex : 0;
+    for (; element && index < which; ++index) {
         element = element->NextSiblingElement(tag);
+    }
+    if (element) {
+        level.foundTag = tag;
+        level.foundIndex = index;
+        level.found = element;
     }
     return element;
 }
 
+int ofxXmlSettings::countChildren(const std::string& tag) const {
+    Level& level = levels.back();
+    const auto known = level.counts.find(tag);
+    if (known != level.counts.end()) return known->second;
+    int count = 0;
+    for (const TiXmlElement* child = level.node->FirstChildElement(tag); child; child = child->NextSiblingElement(tag)) {
+        ++count;
+    }
+    level.counts.emplace(tag, count);
+    return count;
+}
+
 int ofxXmlSettings::appendChild(const std::string& tag, const std::string& text) {
+    const int index = countChildren(tag);
     TiXmlElement* element = new TiXmlElement(tag);
     if (!text.empty()) element->LinkEndChild(new TiXmlText(text));
-    levels.back()->LinkEndChild(element);
-    return countChildren(*levels.back(), tag) - 1;
+    Level& level = levels.back();
+    level.node->LinkEndChild(element);
+    level.counts[tag] = index + 1;
+    // A writer enters what it has just appended.
+    level.foundTag = tag;
+    level.foundIndex = index;
+    level.found = element;
+    return index;
 }
 
 int ofxXmlSettings::setAttributeText(const std::string& tag, const std::string& attribute, const std::string& value,

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TiXmlDocument;
@@ -32,11 +33,31 @@ class TiXmlNode;
 /// bytes below 32 as `&#xHH;`; an existing "&#x...;" reference passes as it is).
 /// Doubles are written in fixed notation with 9 decimals, integers plainly.
 ///
+/// Reading refuses a document nested deeper than `maxDepth` levels or with
+/// more than `maxAttributes` attributes on one element, so that no file can
+/// overflow the parser's stack or take more than linear time.
+///
+/// Cost: walking the children of an element in order, by index, costs one
+/// step per child, and so does appending children, so reading or building a
+/// document is linear in its size. Going back to an earlier index walks from
+/// the first child again.
+///
 /// Not thread-safe: one object belongs to one thread at a time. Bad input
 /// (missing, strange or malformed files, unknown tags) never throws; it gives
 /// the failure value or the default, and file failures log one line.
 class ofxXmlSettings {
 public:
+    /// The deepest nesting a document may have (a top-level element is at
+    /// depth 1). A project needs 5. TinyXML parses each level by recursion
+    /// with a few hundred bytes of stack (a few kilobytes under the address
+    /// sanitizer), so 256 levels stay below 1 MB where 38,000 levels overflow
+    /// the 8 MB stack of a small ARM board.
+    static constexpr int maxDepth = 256;
+    /// The most attributes one element may carry. A project uses 1. TinyXML
+    /// checks each attribute against all earlier ones of its element, so this
+    /// bounds that work per element to a fixed amount.
+    static constexpr int maxAttributes = 64;
+
     /// An empty document at level 0.
     ofxXmlSettings();
     ~ofxXmlSettings();
@@ -126,7 +147,23 @@ public:
                              int which = 0) const;
 
 private:
+    // One element entered (or the document), with what is known of its
+    // children. Only appends ever change an element's children, and only
+    // while it is the current level, so what is known stays true while the
+    // level is on the stack.
+    struct Level {
+        explicit Level(TiXmlNode* node) : node(node) {}
+        TiXmlNode* node;
+        // The child last found or appended: the `foundIndex`-th named `foundTag`.
+        std::string foundTag;
+        int foundIndex = -1;
+        TiXmlElement* found = nullptr;
+        // The number of children by tag, for the tags counted so far.
+        std::unordered_map<std::string, int> counts;
+    };
+
     TiXmlElement* findChild(const std::string& tag, int which) const;
+    int countChildren(const std::string& tag) const;
     int appendChild(const std::string& tag, const std::string& text);
     int setAttributeText(const std::string& tag, const std::string& attribute, const std::string& value, int which);
     const std::string* valueText(const std::string& tag, int which) const;
@@ -134,6 +171,7 @@ private:
     bool parse(const std::string& text, const std::string& origin, const char* module);
 
     std::unique_ptr<TiXmlDocument> document;
-    // levels[0] is the document; each further entry is an element entered with pushTag.
-    std::vector<TiXmlNode*> levels;
+    // levels[0] is the document; each further entry is an element entered
+    // with pushTag. Mutable: reads remember where they found a child.
+    mutable std::vector<Level> levels;
 };

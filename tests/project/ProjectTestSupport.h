@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "CaptureOutput.h"
+#include "ExternalMediaFolders.h"
 #include "FileContents.h"
 #include "GlTestWindow.h"
 #include "LogLines.h"
@@ -203,13 +204,7 @@ protected:
         ASSERT_TRUE(data.ok()) << "cannot make a temporary data folder";
         images = data.subfolder("sources/images");
         videos = data.subfolder("sources/videos");
-        MediaServer::ExternalFolders external;
-        external.boot = data.subfolder("boot");
-        external.usb0 = data.subfolder("usb0");
-        external.usb1 = data.subfolder("usb1");
-        external.usb2 = data.subfolder("usb2");
-        external.usb3 = data.subfolder("usb3");
-        server.reset(new MediaServer(external));
+        server.reset(new MediaServer(velmora_test::emptyExternalFolders(data)));
         manager.reset(new SurfaceManager());
         manager->setMediaServer(server.get());
     }
