@@ -453,6 +453,37 @@ TEST_F(CircleSurfaceTest, CirclesCuttingTheSamePictureShareItUntilOneChoosesOthe
     expectMaskedSquare(purple);
 }
 
+TEST_F(CircleSurfaceTest, NewPixelsInASharedPictureAreCutOnceForAllCirclesHoldingIt) {
+    // As a playing video uploads its next frame into the same texture.
+    ofTexture texture = quadrantTexture(400, 300);
+    StandInSource source(&texture);
+    CircleProbe first;
+    CircleProbe second;
+    for (CircleProbe* circle : {&first, &second}) {
+        circle->setSource(&source);
+        circle->setVertices(square);
+        circle->draw();
+    }
+    const std::shared_ptr<ofFbo> shared = first.outputFbo.shared();
+    ASSERT_EQ(second.outputFbo.shared(), shared);
+    ofPixels pixels;
+    ASSERT_TRUE(texture.readToPixels(pixels));
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) pixels[pixels.getPixelIndex(x, y) + 1] = 0; // green gone
+    }
+    texture.loadData(pixels);
+    for (CircleProbe* circle : {&first, &second}) {
+        clearTo(purple);
+        circle->draw();
+        const glm::ivec2 upperRight = onDiagonal(diagonals[1], 0.9f);
+        EXPECT_TRUE(pixelIs(upperRight.x, upperRight.y, black)) << "the new pixels";
+        const glm::ivec2 upperLeft = onDiagonal(diagonals[0], 0.9f);
+        EXPECT_TRUE(pixelIs(upperLeft.x, upperLeft.y, red));
+    }
+    EXPECT_EQ(first.outputFbo.shared(), shared) << "cut again where it was, not into a new frame buffer";
+    EXPECT_EQ(second.outputFbo.shared(), shared);
+}
+
 TEST_F(CircleSurfaceTest, AStillPictureIsCutOnceAndAgainOnlyWhenItsPixelsOrCoordinatesChange) {
     ofTexture texture = quadrantTexture(400, 300);
     StandInSource source(&texture);
