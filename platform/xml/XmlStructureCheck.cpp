@@ -1,10 +1,11 @@
 // The tokenising of TinyXML 1 (2.6), repeated step for step without building
 // a tree: every function below returns where TinyXML would go on, or null
-// where TinyXML stops with an error.
+// where TinyXML stops with an error. No C string function runs over the text:
+// the address sanitizer's strict string checks measure the whole remaining
+// text on every call, which would make the check quadratic in its builds.
 #include "XmlStructureCheck.h"
 
 #include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -31,7 +32,34 @@ bool isAlphaNum(char c) {
 
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-bool startsWith(const char* p, const char* tag) { return std::strncmp(p, tag, std::strlen(tag)) == 0; }
+bool startsWith(const char* p, const char* tag) {
+    for (; *tag; ++p, ++tag) {
+        if (*p != *tag) return false;
+    }
+    return true;
+}
+
+// The first `wanted` at or after `p`, or null at the end of the text.
+const char* find(const char* p, char wanted) {
+    for (; *p; ++p) {
+        if (*p == wanted) return p;
+    }
+    return nullptr;
+}
+
+// The first `tag` at or after `p`, or null.
+const char* find(const char* p, const char* tag) {
+    for (; *p; ++p) {
+        if (*p == *tag && startsWith(p, tag)) return p;
+    }
+    return nullptr;
+}
+
+size_t lengthOf(const char* tag) {
+    size_t length = 0;
+    while (tag[length]) ++length;
+    return length;
+}
 
 // `tag` is lower-case ASCII.
 bool startsWithIgnoringCase(const char* p, const char* tag) {
@@ -81,7 +109,7 @@ public:
         if (p[1] == '#' && p[2]) {
             const bool hex = p[2] == 'x';
             if (hex && !p[3]) return nullptr;
-            const char* semicolon = std::strchr(p + (hex ? 3 : 2), ';');
+            const char* semicolon = find(p + (hex ? 3 : 2), ';');
             if (!semicolon) return nullptr;
             for (const char* q = semicolon - 1; *q != (hex ? 'x' : '#'); --q) {
                 if (!(hex ? isHexDigit(*q) : (*q >= '0' && *q <= '9'))) return nullptr;
@@ -89,7 +117,7 @@ public:
             return semicolon + 1;
         }
         for (const char* name : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
-            if (startsWith(p, name)) return p + std::strlen(name);
+            if (startsWith(p, name)) return p + lengthOf(name);
         }
         return p + 1;
     }
@@ -99,12 +127,11 @@ public:
     // same position. Returns the position after `end`, or null when the text
     // stops before it.
     static const char* readText(const char* p, char end) {
-        const char stops[] = {end, '&', '\0'};
-        while ((p = std::strpbrk(p, stops)) != nullptr && *p == '&') {
-            p = entity(p);
+        while (*p && *p != end) {
+            p = *p == '&' ? entity(p) : p + 1;
             if (!p) return nullptr;
         }
-        if (!p) return nullptr;
+        if (!*p) return nullptr;
         ++p;
         return *p ? p : nullptr;
     }
@@ -149,12 +176,12 @@ public:
     // Comments and other "<!" or "<?" constructs never fail; unclosed, they
     // run to the end of the text.
     static const char* until(const char* p, const char* end) {
-        const char* found = std::strstr(p, end);
-        return found ? found + std::strlen(end) : p + std::strlen(p);
+        const char* found = find(p, end);
+        return found ? found + lengthOf(end) : p + lengthOf(p);
     }
 
     static const char* cdata(const char* p) {
-        const char* found = std::strstr(p + 9, "]]>");
+        const char* found = find(p + 9, "]]>");
         if (!found) return nullptr;
         p = found + 3;
         return *p ? p : nullptr;

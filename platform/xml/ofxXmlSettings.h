@@ -22,7 +22,8 @@ class TiXmlNode;
 /// decimal floating-point number from the start of the text (no number gives 0).
 /// A missing element, or one without text, gives the default. The parser drops
 /// leading and trailing white space of every text, condenses inner runs of
-/// white space to one blank, and decodes entities and character references.
+/// white space to one blank, and decodes entities and character references
+/// (to UTF-8 when the text is well-formed UTF-8, else to their low byte).
 /// A document may hold several top-level elements.
 ///
 /// Writing: `save` prints every element on a line of its own, indented by four
@@ -67,8 +68,11 @@ public:
 
     /// Reads and parses `file` (relative to the data folder) into a new document
     /// and makes it current at level 0. A missing, empty, non-regular (folder,
-    /// FIFO, device) or malformed file gives false with one log line, and the
-    /// current document and stack stay as they were. Never blocks.
+    /// FIFO, device) or malformed file, or one past `maxDepth` or
+    /// `maxAttributes`, gives false with one log line naming the file and the
+    /// reason ("Could not parse PATH: elements nested deeper than 256 levels
+    /// at line 3"), and the current document and stack stay as they were.
+    /// Never blocks; time and memory linear in the file's size.
     bool load(const std::string& file);
     /// Writes the document to `file` (relative to the data folder) as a whole:
     /// through a temporary file in the same folder renamed over the target. The

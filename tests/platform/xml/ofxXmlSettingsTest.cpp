@@ -380,6 +380,10 @@ TEST(ofxXmlSettingsRead, ByteOrderMarkAndOtherEncodingsAreRead) {
         {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><n>caf\xC3\xA9</n>", "caf\xC3\xA9"},
         {"Latin-1 bytes kept as they are", "<n>caf\xE9</n>", "caf\xE9"},
         {"Latin-1 bytes after a byte-order mark", "\xEF\xBB\xBF<n>caf\xE9</n>", "caf\xE9"},
+        // A reference to a code point above 127 gives its UTF-8 bytes, not the
+        // code point's low byte, with or without a declaration.
+        {"references in undeclared UTF-8", "<n>caf&#xE9; &#x141;&#8364;</n>", "caf\xC3\xA9 \xC5\x81\xE2\x82\xAC"},
+        {"references in declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><n>&#xE9;</n>", "\xC3\xA9"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
