@@ -191,16 +191,41 @@ void CircleSurface::compose(ofTexture& texture) {
         leaveMaskingStyle();
         return;
     }
-    // The circles holding the same frame buffer keep showing their picture.
-    if (outputFbo.isShared()) outputFbo.hold(newFrameBuffer(wanted.width, wanted.height));
-    if (sharesPictures()) forget(pictures(), outputFbo.shared());
+    // New pixels in the same texture (a video's next frame) make the picture
+    // stale for every circle holding it: it is cut again where it is. Other
+    // coordinates concern this circle only: the others keep their picture.
+    const bool newPixelsOnly = composedValid && wanted.textureId == composed.textureId &&
+                               wanted.width == composed.width && wanted.height == composed.height &&
+                               wanted.texCoords == composed.texCoords;
+    if (outputFbo.isShared() && !newPixelsOnly) {
+        outputFbo.hold(newFrameBuffer(wanted.width, wanted.height));
+        composedValid = false; // the picture it was registered under is the others'
+    }
     // The copy keeps naming the source's own GL texture while the source's
     // data names the output below.
     ofTexture sourceCopy = texture;
     drawMaskForSource(sourceCopy);
+    if (sharesPictures()) registerPicture(wanted);
     composed = wanted;
     composedValid = true;
-    if (sharesPictures()) pictures()[wanted] = outputFbo.shared();
+}
+
+void CircleSurface::registerPicture(const Composition& wanted) {
+    std::map<Composition, std::weak_ptr<ofFbo>>& all = pictures();
+    // The output's entry moves to what it holds now; moving the node keeps a
+    // playing video from allocating one every frame.
+    if (composedValid) {
+        auto node = all.extract(composed);
+        if (node && node.mapped().lock() == outputFbo.shared()) {
+            node.key() = wanted;
+            const auto placed = all.insert(std::move(node));
+            if (!placed.inserted) placed.position->second = outputFbo.shared();
+            return;
+        }
+        if (node) all.insert(std::move(node));
+    }
+    forget(all, outputFbo.shared());
+    all[wanted] = outputFbo.shared();
 }
 
 void CircleSurface::leaveMaskingStyle() {

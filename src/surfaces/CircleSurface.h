@@ -139,6 +139,9 @@ private:
     /// Makes the output show `texture` cut as the coordinates choose it:
     /// adopted from another circle, or cut into an output of its own.
     void compose(ofTexture& texture);
+    /// Makes the output the picture others find for `wanted`, moving its
+    /// entry from what it held before.
+    void registerPicture(const Composition& wanted);
     /// Sets the style the masking pass leaves: white, filled, corner rects.
     static void leaveMaskingStyle();
     /// Lets go of both frame buffers and forgets the composition.

@@ -79,7 +79,9 @@ public:
     /// while its alpha accumulates into the target's (one, zero / one, one minus
     /// source alpha); every other source blends by its alpha. The state set for
     /// the last surface stays in force; an empty stack touches no GL state.
-    /// Needs a GL context.
+    /// The surfaces share one ofDrawBatch, so the array and texture state their
+    /// meshes need is set once and is as found again afterwards. Needs a GL
+    /// context.
     void draw();
 
     /// A new stack holding a clone of every surface, in the same order, each

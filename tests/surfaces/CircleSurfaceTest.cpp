@@ -422,16 +422,25 @@ void expectAllRedInside() {
     }
 }
 
-TEST_F(CircleSurfaceTest, CirclesCuttingTheSamePictureShareItUntilOneChoosesOtherCoordinates) {
+/// Two circles over `square` showing the quadrant picture, drawn once.
+struct TwoCircles {
     ofTexture texture = quadrantTexture(400, 300);
-    StandInSource source(&texture);
+    StandInSource source{&texture};
     CircleProbe first;
     CircleProbe second;
-    for (CircleProbe* circle : {&first, &second}) {
-        circle->setSource(&source);
-        circle->setVertices(square);
-        circle->draw();
+    TwoCircles() {
+        for (CircleProbe* circle : {&first, &second}) {
+            circle->setSource(&source);
+            circle->setVertices(square);
+            circle->draw();
+        }
     }
+};
+
+TEST_F(CircleSurfaceTest, CirclesCuttingTheSamePictureShareItUntilOneChoosesOtherCoordinates) {
+    TwoCircles circles;
+    CircleProbe& first = circles.first;
+    CircleProbe& second = circles.second;
     ASSERT_TRUE(first.outputFbo.isAllocated());
     EXPECT_EQ(first.outputFbo.shared(), second.outputFbo.shared()) << "one cut picture for both";
     EXPECT_EQ(first.maskFbo.shared(), second.maskFbo.shared()) << "one mask for the size";
@@ -451,6 +460,33 @@ TEST_F(CircleSurfaceTest, CirclesCuttingTheSamePictureShareItUntilOneChoosesOthe
     clearTo(purple);
     second.draw();
     expectMaskedSquare(purple);
+    EXPECT_EQ(first.outputFbo.shared(), second.outputFbo.shared());
+}
+
+TEST_F(CircleSurfaceTest, NewPixelsInASharedPictureAreCutOnceForAllCirclesHoldingIt) {
+    // As a playing video uploads its next frame into the same texture.
+    TwoCircles circles;
+    CircleProbe& first = circles.first;
+    CircleProbe& second = circles.second;
+    ofTexture& texture = circles.texture;
+    const std::shared_ptr<ofFbo> shared = first.outputFbo.shared();
+    ASSERT_EQ(second.outputFbo.shared(), shared);
+    ofPixels pixels;
+    ASSERT_TRUE(texture.readToPixels(pixels));
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) pixels[pixels.getPixelIndex(x, y) + 1] = 0; // green gone
+    }
+    texture.loadData(pixels);
+    for (CircleProbe* circle : {&first, &second}) {
+        clearTo(purple);
+        circle->draw();
+        const glm::ivec2 upperRight = onDiagonal(diagonals[1], 0.9f);
+        EXPECT_TRUE(pixelIs(upperRight.x, upperRight.y, black)) << "the new pixels";
+        const glm::ivec2 upperLeft = onDiagonal(diagonals[0], 0.9f);
+        EXPECT_TRUE(pixelIs(upperLeft.x, upperLeft.y, red));
+    }
+    EXPECT_EQ(first.outputFbo.shared(), shared) << "cut again where it was, not into a new frame buffer";
+    EXPECT_EQ(second.outputFbo.shared(), shared);
 }
 
 TEST_F(CircleSurfaceTest, AStillPictureIsCutOnceAndAgainOnlyWhenItsPixelsOrCoordinatesChange) {
