@@ -122,21 +122,18 @@ std::size_t ofDirectory::listDir() {
 
     const fs::file_status status = folderStatus(absolutePath);
     if (!fs::exists(status)) {
-        const std::string line = "cannot list " + absolutePath + ": no such folder";
-        if (firstTime(line)) ofLogError(module) << line;
+        errorOnce(module, "cannot list " + absolutePath + ": no such folder");
         return 0;
     }
     if (!fs::is_directory(status)) {
-        const std::string line = "cannot list " + absolutePath + ": not a folder";
-        if (firstTime(line)) ofLogError(module) << line;
+        errorOnce(module, "cannot list " + absolutePath + ": not a folder");
         return 0;
     }
 
     std::error_code error;
     fs::directory_iterator entry(absolutePath, error);
     if (error) {
-        const std::string line = "cannot list " + absolutePath + ": " + error.message();
-        if (firstTime(line)) ofLogError(module) << line;
+        errorOnce(module, "cannot list " + absolutePath + ": " + error.message());
         return 0;
     }
     for (const fs::directory_iterator end; entry != end; entry.increment(error)) {
@@ -154,13 +151,9 @@ std::size_t ofDirectory::listDir() {
         // Without a filter, subfolders are ordinary company; only say so when a
         // name promised a file of a wanted kind.
         if (extensions.empty() && fs::is_directory(entryStatus)) continue;
-        const std::string line = "skipping " + absolutePath + name + ": " + of::priv::fileKindName(entryStatus.type());
-        if (firstTime(line)) ofLogWarning(module) << line;
+        warningOnce(module, "skipping " + absolutePath + name + ": " + of::priv::fileKindName(entryStatus.type()));
     }
-    if (error) {
-        const std::string line = "listing " + absolutePath + " stopped early: " + error.message();
-        if (firstTime(line)) ofLogError(module) << line;
-    }
+    if (error) errorOnce(module, "listing " + absolutePath + " stopped early: " + error.message());
     return names.size();
 }
 
@@ -212,7 +205,13 @@ bool ofDirectory::naturalLess(const std::string& left, const std::string& right)
     return order != 0 ? order < 0 : left < right;
 }
 
-bool ofDirectory::firstTime(const std::string& line) { return printed.insert(line).second; }
+void ofDirectory::errorOnce(const char* module, const std::string& line) {
+    if (printed.insert(line).second) ofLogError(module) << line;
+}
+
+void ofDirectory::warningOnce(const char* module, const std::string& line) {
+    if (printed.insert(line).second) ofLogWarning(module) << line;
+}
 
 bool ofDirectory::allowsName(const std::string& name) const {
     if (extensions.empty()) return true;

@@ -83,8 +83,10 @@ public:
 
 private:
     bool allowsName(const std::string& name) const;
-    /// Whether `line` was not printed yet for this folder; remembers it.
-    bool firstTime(const std::string& line);
+    /// Logs `line` as an error or a warning of `module`, unless it was
+    /// printed for this folder already.
+    void errorOnce(const char* module, const std::string& line);
+    void warningOnce(const char* module, const std::string& line);
 
     std::string givenPath;
     std::string absolutePath;

@@ -46,8 +46,9 @@ void installProgram(const fs::path& folder) {
 }
 
 /// Starts the program in `folder`; after `settle` runs the xdotool commands
-/// `keys` (with the program's window focused) when given; waits at most
-/// `limit` for the end, then stops it.
+/// `keys` (with the program's window shown and focused) when given, again
+/// every 5 s while it runs (a busy machine may still be mapping the window);
+/// waits at most `limit` for the end, then stops it.
 ProgramRun runProgram(const fs::path& folder, std::chrono::seconds settle, const std::string& keys,
                std::chrono::seconds limit) {
     const fs::path outFile = folder / "out.txt";
@@ -69,18 +70,19 @@ ProgramRun runProgram(const fs::path& folder, std::chrono::seconds settle, const
     ProgramRun run;
     if (child < 0) return run;
     const auto start = Clock::now();
-    bool keysSent = keys.empty();
+    auto nextKeys = start + settle;
     int status = 0;
     while (Clock::now() - start < limit) {
         if (::waitpid(child, &status, WNOHANG) == child) {
             run.ended = true;
             break;
         }
-        if (!keysSent && Clock::now() - start >= settle) {
-            const std::string command = "timeout 20 sh -c 'W=$(xdotool search --sync --name \"^velmora$\" | head -n 1); "
-                                        "xdotool windowfocus --sync \"$W\"; xdotool " + keys + "' >/dev/null 2>&1";
-            EXPECT_EQ(std::system(command.c_str()), 0) << "xdotool could not reach the window";
-            keysSent = true;
+        if (!keys.empty() && Clock::now() >= nextKeys) {
+            const std::string command =
+                "timeout 20 sh -c 'set -e; W=$(xdotool search --sync --onlyvisible --name \"^velmora$\" | head -n 1); "
+                "xdotool windowfocus --sync \"$W\"; xdotool " + keys + "' >/dev/null 2>&1";
+            (void)std::system(command.c_str());
+            nextKeys = Clock::now() + std::chrono::seconds(5);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
