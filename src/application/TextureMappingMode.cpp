@@ -92,6 +92,12 @@ void TextureMappingMode::draw(Application* app) {
 
 void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
     followSelection(app);
+    // A joint drag records its undo step at the release, from the coordinates
+    // of the press: a move by key in between would come undone in the wrong
+    // order, so the dragged joint stays the pointer's until the release.
+    const bool arrow = args.key == OF_KEY_LEFT || args.key == OF_KEY_UP || args.key == OF_KEY_RIGHT ||
+                       args.key == OF_KEY_DOWN;
+    if (arrow && jointPressSurface != nullptr) return;
     // Window y grows downwards, so "up" is -y.
     const float step = app->isShiftKeyDown() ? 10.0f : 1.0f;
     switch (args.key) {

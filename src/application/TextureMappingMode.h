@@ -61,7 +61,8 @@ public:
     /// '9': next and previous draw mode (`SetTexMapDrawModeCmd`); '<' and '>':
     /// previous and next texture coordinate; the arrows move the selected
     /// texture coordinate (all of them when none is selected) by 1 texture
-    /// pixel, 10 with the application's shift flag. Other keys do nothing.
+    /// pixel, 10 with the application's shift flag, except while a joint drag
+    /// is held. Other keys do nothing.
     void onKeyPressed(Application* app, ofKeyEventArgs& args) override;
     /// With a surface selected: a press on a joint selects it (`SelTexCoordCmd`
     /// unless it is selected) and starts its drag; a press inside the texture
