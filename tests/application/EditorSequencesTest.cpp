@@ -147,6 +147,12 @@ protected:
     BaseSurface* hexagon = nullptr;
 };
 
+/// The paths the media server reports as unloaded (destroyed at count 0).
+struct UnloadedImages {
+    void onUnloaded(std::string& path) { paths.push_back(path); }
+    std::vector<std::string> paths;
+};
+
 // --- Deleted surfaces ------------------------------------------------------------------------
 
 using DeletedSurface = EditorSequence;
@@ -545,4 +551,22 @@ TEST_F(DeletedSurface, UndoneAddRemovesItsOwnSurfaceAfterAnUndoneRemovalPutAnoth
                                                "AddSurfaceCmd", "AddSurfaceCmd",       "SetApplicationModeCmd"};
     EXPECT_EQ(undone, expected);
     EXPECT_EQ(describe(*surfaces), start) << "no triangle left behind";
+}
+
+TEST_F(DeletedSurface, UndoneDuplicateGivesBackTheCountItsCopyTook) {
+    type('q');
+    type(OF_KEY_TAB);
+    ofx::velmora::BaseSource* image = surface(0)->getSource();
+    ASSERT_EQ(image->getPath(), imagePath(0));
+    EXPECT_EQ(image->referenceCount, 1);
+    type('d');
+    EXPECT_EQ(image->referenceCount, 2);
+    EXPECT_EQ(undoneCommand(), "DuplicateSurfaceCmd");
+    EXPECT_EQ(image->referenceCount, 1);
+    // The original's next source releases the image for good.
+    UnloadedImages unloaded;
+    ofAddListener(app->getMediaServer()->imageUnloadedEvent, &unloaded, &UnloadedImages::onUnloaded);
+    type(OF_KEY_TAB);
+    ofRemoveListener(app->getMediaServer()->imageUnloadedEvent, &unloaded, &UnloadedImages::onUnloaded);
+    EXPECT_EQ(unloaded.paths, std::vector<std::string>{imagePath(0)});
 }
