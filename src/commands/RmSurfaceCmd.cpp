@@ -21,6 +21,7 @@ void RmSurfaceCmd::exec() {
     removedSurface = surfaceManager->getSurface(surfaceIndex);
     surfaceManager->removeSurface(surfaceIndex);
     ownsSurface = true;
+    unshownVideos.pauseUnshown(*surfaceManager, {removedSurface});
 }
 
 void RmSurfaceCmd::undo() {
@@ -33,6 +34,7 @@ void RmSurfaceCmd::undo() {
     // Without an active preset the manager refused it and it stays ours.
     const int count = surfaceManager->size();
     if (count > 0 && surfaceManager->getSurface(count - 1) == removedSurface) ownsSurface = false;
+    unshownVideos.resume();
     surfaceManager->selectSurface(removedSurface);
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "ofKeyEventArgs.h"
+#include "ofVideoPlayer.h"
 
 #include "ApplicationTestSupport.h"
 #include "application/ProjectionMappingMode.h"
@@ -27,6 +28,7 @@
 #include "gui/TextureEditorWidget.h"
 #include "sources/BaseSource.h"
 #include "sources/SourceType.h"
+#include "sources/VideoSource.h"
 #include "surfaces/BaseSurface.h"
 #include "surfaces/SurfaceFactory.h"
 #include "surfaces/SurfaceManager.h"
@@ -65,6 +67,15 @@ protected:
         ASSERT_FALSE(velmora_test::writePng(images, "beta.png", 320, 160, [](int, int) {
                          return velmora_test::Rgba{220, 160, 40, 255};
                      }).empty());
+        if (withVideo()) {
+            velmora_test::ClipSettings settings;
+            settings.frames = 90;
+            std::string error;
+            ASSERT_FALSE(velmora_test::makeClip(data.subfolder("sources/videos"), "clip.mp4",
+                                                velmora_test::ClipFormat::H264Mp4, settings, error)
+                             .empty())
+                << error;
+        }
         quietly([&] { velmora_test::ApplicationInWindow::SetUp(); });
         if (HasFatalFailure()) return;
         setUpApplication();
@@ -75,6 +86,9 @@ protected:
         ASSERT_EQ(app->getState(), ProjectionMappingMode::instance());
         quietFrame();
     }
+
+    /// Whether the media folders also hold the video "clip.mp4".
+    virtual bool withVideo() const { return false; }
 
     /// A key press and its release, then a frame.
     void type(int code) {
@@ -569,4 +583,51 @@ TEST_F(DeletedSurface, UndoneDuplicateGivesBackTheCountItsCopyTook) {
     type(OF_KEY_TAB);
     ofRemoveListener(app->getMediaServer()->imageUnloadedEvent, &unloaded, &UnloadedImages::onUnloaded);
     EXPECT_EQ(unloaded.paths, std::vector<std::string>{imagePath(0)});
+}
+
+// --- Videos nothing shows ------------------------------------------------------------------------
+
+/// Whether a video source's player is paused (the player is the source's own).
+struct PlayerOf : ofx::velmora::VideoSource {
+    static bool paused(ofx::velmora::VideoSource* video) { return (video->*(&PlayerOf::videoPlayer))->isPaused(); }
+};
+
+class RemovedVideo : public EditorSequence {
+protected:
+    bool withVideo() const override { return true; }
+};
+
+TEST_F(RemovedVideo, IsPausedWhileNoSurfaceShowsItAndPlaysAgainWhenItsSurfaceComesBack) {
+    type('q');
+    for (int i = 0; i < 3; ++i) type(OF_KEY_TAB); // alpha, beta, then the clip
+    auto* video = dynamic_cast<ofx::velmora::VideoSource*>(surface(0)->getSource());
+    ASSERT_NE(video, nullptr);
+    ASSERT_FALSE(PlayerOf::paused(video));
+    const int uses = video->referenceCount;
+
+    struct Row {
+        const char* name;
+        std::string keys;
+        const char* module;
+    };
+    const std::vector<Row> rows = {
+        {"erase", std::string(1, static_cast<char>(OF_KEY_BACKSPACE)), "RmSurfaceCmd"},
+        {"clear the preset", "new", "ClearSurfacesCmd"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        type(row.keys);
+        ASSERT_EQ(surfaces->size(), 0);
+        EXPECT_TRUE(PlayerOf::paused(video));
+        EXPECT_EQ(video->referenceCount, uses) << "the removed surface still holds it";
+        EXPECT_EQ(undoneCommand(), row.module);
+        EXPECT_FALSE(PlayerOf::paused(video));
+        quietly([&] { surfaces->selectSurface(surface(0)); });
+    }
+
+    // A copy still shows it: erasing the original leaves it playing.
+    type('d');
+    quietly([&] { surfaces->selectSurface(surface(0)); });
+    type(OF_KEY_BACKSPACE);
+    EXPECT_FALSE(PlayerOf::paused(video));
 }
