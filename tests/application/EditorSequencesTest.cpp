@@ -68,11 +68,8 @@ protected:
                          return velmora_test::Rgba{220, 160, 40, 255};
                      }).empty());
         if (withVideo()) {
-            velmora_test::ClipSettings settings;
-            settings.frames = 90;
             std::string error;
-            ASSERT_FALSE(velmora_test::makeClip(data.subfolder("sources/videos"), "clip.mp4",
-                                                velmora_test::ClipFormat::H264Mp4, settings, error)
+            ASSERT_FALSE(velmora_test::writeLocalClip(data, "clip.mp4", velmora_test::ClipFormat::H264Mp4, error)
                              .empty())
                 << error;
         }
