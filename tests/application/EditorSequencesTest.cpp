@@ -504,6 +504,25 @@ TEST_F(MouseGesture, AJointSelectedByAKeyDuringAPanIsNoDragAtTheRelease) {
     }
 }
 
+TEST_F(MouseGesture, TheHeldButtonPressedAgainEndsItsPanAsItsMissedReleaseWould) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    TextureMappingMode* mode = TextureMappingMode::instance();
+    press(600.0f, 500.0f); // the background
+    drag(650.0f, 520.0f);
+    quietFrame();
+    press(700.0f, 500.0f); // no release came in between
+    drag(690.0f, 500.0f);
+    release(690.0f, 500.0f);
+    quietFrame();
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(40.0f, 20.0f, 0.0f));
+    EXPECT_EQ(undoneCommand(), "TranslateCanvasCmd");
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(50.0f, 20.0f, 0.0f));
+    EXPECT_EQ(undoneCommand(), "TranslateCanvasCmd");
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(MouseGesture, AModeKeyDuringAJointDragPutsTheDragBackAndTheReleaseRecordsNothing) {
     type('q');
     type(OF_KEY_TAB);
