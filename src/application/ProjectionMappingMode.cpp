@@ -110,6 +110,13 @@ void ProjectionMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args)
 void ProjectionMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
     // A second button while one is held would start a second drag over the
     // first, which then goes on with no command to undo it.
+    if (heldButton != -1 && args.button == heldButton) {
+        // The same button again: its release never arrived. The drag it
+        // began ends here as that release would have ended it.
+        ofMouseEventArgs missedRelease = args;
+        missedRelease.type = ofMouseEventArgs::Released;
+        onMouseReleased(app, missedRelease);
+    }
     if (heldButton != -1) return;
     heldButton = args.button;
     surfaceDragging = false;

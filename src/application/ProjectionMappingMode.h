@@ -59,7 +59,8 @@ public:
     /// Hands the press to the scale handle, then hit-tests joints and surfaces;
     /// a press on the handle goes no further, otherwise a joint, a surface or
     /// the background press is reported through the Gui hub. While another
-    /// button is held the press changes nothing.
+    /// button is held the press changes nothing; the held button pressed again
+    /// (its release never came) first ends its drag as that release would.
     void onMousePressed(Application* app, ofMouseEventArgs& args) override;
     /// The release of the held button: ends the handle drag (reported through
     /// the hub), the surface drag and the joint drags. Executes no command

@@ -118,6 +118,13 @@ void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
 void TextureMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
     // A second button while one is held would start a second drag over the
     // first, whose release then records the wrong one.
+    if (heldButton != -1 && args.button == heldButton) {
+        // The same button again: its release never arrived. The drag it
+        // began ends here as that release would have ended it.
+        ofMouseEventArgs missedRelease = args;
+        missedRelease.type = ofMouseEventArgs::Released;
+        onMouseReleased(app, missedRelease);
+    }
     if (heldButton != -1) return;
     heldButton = args.button;
     canvasPanning = false;

@@ -70,7 +70,9 @@ public:
     /// records all texture coordinates (`MvAllTexCoordsCmd`) and starts moving
     /// them; any other press is reported to the Gui hub as a background press.
     /// `args` is turned into canvas pixels in place. Nothing without a
-    /// selection, and nothing while another button is held.
+    /// selection, and nothing while another button is held; the held button
+    /// pressed again (its release never came) first ends its drag as that
+    /// release would.
     void onMousePressed(Application* app, ofMouseEventArgs& args) override;
     /// The release of the held button: ends the pan, the texture-area drag and
     /// the joint drags, executing `TranslateCanvasCmd` when a pan begun by a

@@ -41,11 +41,14 @@ void AddSurfaceCmd::exec() {
 
 void AddSurfaceCmd::undo() {
     logUndo("AddSurfaceCmd");
-    // Without an active preset the manager only logs its warning. With one, the
-    // top surface is ours unless something outside the undo order changed the
-    // preset; then nothing is deleted rather than somebody else's surface.
-    if (!hasActivePreset(surfaceManager) || isTopOfActivePreset(surfaceManager, createdSurface)) {
-        surfaceManager->removeSurface();
+    // The very surface exec added, wherever it lies now: the undo of a removal
+    // that came after puts a surface back on top, above this one.
+    if (!hasActivePreset(surfaceManager)) {
+        surfaceManager->removeSurface(); // only the manager's warning
+    } else if (createdSurface != nullptr && surfaceManager->isInActivePreset(createdSurface)) {
+        surfaceManager->deleteSurface(createdSurface);
+        surfaceManager->deselectSurface();
+        SurfaceManager::destroySurface(createdSurface);
     }
     createdSurface = nullptr;
     surfaceManager->selectSurface(previousSelection);

@@ -12,9 +12,10 @@ class SurfaceManager;
 /// Adds a new surface of one kind on top of the active preset and selects it.
 ///
 /// The surface comes from the surface factory with the placement a user gets in
-/// the editor. Undo takes the top surface off the active preset and deletes it
-/// (by then it is the one exec made, since undo is last in, first out), then
-/// selects again what was selected before (nothing, when nothing was).
+/// the editor. Undo takes the very surface exec made out of the active preset,
+/// wherever it lies by then (an undone removal puts a surface back on top,
+/// above it), deletes it, then selects again what was selected before
+/// (nothing, when nothing was).
 /// Ownership: the new surface belongs to the active preset once added; when
 /// there is no active preset to add it to, exec deletes it again at once.
 /// Logs no "exec" notice. Main thread only; needs a GL context.
@@ -27,8 +28,9 @@ public:
     /// the active preset and selects it. Throws "Undefined surface type" from
     /// the factory for a kind it does not know, before anything changes.
     void exec() override;
-    /// Logs "undo", deletes the surface exec added (through the manager's
-    /// `removeSurface()`) and selects the surface that was selected before.
+    /// Logs "undo", takes the surface exec added out of the active preset and
+    /// deletes it (`SurfaceManager::destroySurface`), clearing the selection,
+    /// then selects the surface that was selected before.
     void undo() override;
 
 private:

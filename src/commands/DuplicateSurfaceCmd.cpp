@@ -1,22 +1,12 @@
 #include "DuplicateSurfaceCmd.h"
 
 #include "geometry/Vec3.h"
+#include "sources/BaseSource.h"
 #include "surfaces/BaseSurface.h"
 #include "surfaces/SurfaceManager.h"
 
 namespace ofx {
 namespace velmora {
-
-namespace {
-
-bool isInActivePreset(SurfaceManager* manager, const BaseSurface* surface) {
-    for (int i = 0; i < manager->size(); ++i) {
-        if (manager->getSurface(i) == surface) return true;
-    }
-    return false;
-}
-
-} // namespace
 
 DuplicateSurfaceCmd::DuplicateSurfaceCmd(BaseSurface* surface, SurfaceManager* surfaceManager)
     : surface(surface), surfaceManager(surfaceManager), copy(nullptr), ownsCopy(false) {}
@@ -30,7 +20,7 @@ void DuplicateSurfaceCmd::exec() {
     copy = surface->clone();
     surfaceManager->addSurface(copy);
     // Without an active preset the manager refused the copy and it stays ours.
-    ownsCopy = !isInActivePreset(surfaceManager, copy);
+    ownsCopy = !surfaceManager->isInActivePreset(copy);
     copy->moveBy(Vec3(10.0f, 10.0f, 0.0f));
     surfaceManager->selectSurface(copy);
 }
@@ -38,9 +28,17 @@ void DuplicateSurfaceCmd::exec() {
 void DuplicateSurfaceCmd::undo() {
     logUndo("DuplicateSurfaceCmd");
     surfaceManager->selectSurface(surface);
-    const bool wasInPreset = isInActivePreset(surfaceManager, copy);
+    if (!surfaceManager->isInActivePreset(copy)) return;
     surfaceManager->deleteSurface(copy);
-    if (wasInPreset) ownsCopy = true;
+    // The copy took one use of a shared source when it was cloned (its own
+    // default source is nobody's business); without giving it back, that
+    // source could never be released.
+    BaseSource* shared = copy->getSource();
+    if (shared != copy->getDefaultSource()) shared->referenceCount -= 1;
+    // Never used again: no redo. The widgets let it go before it goes.
+    SurfaceManager::destroySurface(copy);
+    copy = nullptr;
+    ownsCopy = false;
 }
 
 } // namespace velmora

@@ -28,7 +28,7 @@ void TextureHighlightWidget::draw() {
     for (BaseSurface* consumer : consumerSurfaces) {
         // A consumer taken out of the preset (and perhaps deleted) since the
         // last mode switch is skipped without being dereferenced.
-        if (inActivePreset(consumer)) consumer->getTextureHitArea().draw();
+        if (surfaceManager->isInActivePreset(consumer)) consumer->getTextureHitArea().draw();
     }
     ofSetLineWidth(2.0f);
     ofSetColor(0, 255, 255);
@@ -63,14 +63,6 @@ void TextureHighlightWidget::findConsumerSurfaces() {
 void TextureHighlightWidget::forgetSurface(const BaseSurface* deleted) {
     consumerSurfaces.erase(std::remove(consumerSurfaces.begin(), consumerSurfaces.end(), deleted),
                            consumerSurfaces.end());
-}
-
-bool TextureHighlightWidget::inActivePreset(const BaseSurface* surface) const {
-    const int count = surfaceManager->size();
-    for (int i = 0; i < count; ++i) {
-        if (surfaceManager->getSurface(i) == surface) return true;
-    }
-    return false;
 }
 
 } // namespace velmora

@@ -55,10 +55,6 @@ public:
     void forgetSurface(const BaseSurface* surface);
 
 private:
-    /// Whether the active preset holds `surface`; compares pointers only, so
-    /// it is safe for a surface that no longer exists.
-    bool inActivePreset(const BaseSurface* surface) const;
-
     /// Not owned; may name surfaces that left the active preset since.
     std::vector<BaseSurface*> consumerSurfaces;
     SurfaceManager* surfaceManager;

@@ -240,6 +240,15 @@ BaseSurface* SurfaceManager::getSurface(int i) {
 
 int SurfaceManager::size() const { return hasActivePreset() ? activePreset()->size() : 0; }
 
+bool SurfaceManager::isInActivePreset(const BaseSurface* surface) const {
+    if (surface == nullptr || !hasActivePreset()) return false;
+    const std::vector<BaseSurface*>& surfaces = activePreset()->getSurfaces();
+    for (const BaseSurface* held : surfaces) {
+        if (held == surface) return true;
+    }
+    return false;
+}
+
 // --- Selection -------------------------------------------------------------------
 
 BaseSurface* SurfaceManager::selectSurface(int i) {

@@ -161,6 +161,9 @@ public:
     BaseSurface* getSurface(int i);
     /// Number of surfaces in the active preset; 0 without one.
     int size() const;
+    /// Whether the active preset holds `surface`; false without one. Compares
+    /// addresses only, so it is safe for a surface that no longer exists.
+    bool isInActivePreset(const BaseSurface* surface) const;
 
     // --- Selection -------------------------------------------------------------
 
