@@ -464,6 +464,25 @@ protected:
         quietly([&] { app->onMouseReleased(args); });
         quietFrame();
     }
+
+    /// A quad showing the first image in texture mapping mode, its joint 1
+    /// pressed and dragged by (20, 10), the button still held; returns the
+    /// quad's texture coordinates before the press. `joint1` is where the
+    /// joint was.
+    std::vector<Vec2> holdJointDragInTextureMapping() {
+        type('q');
+        type(OF_KEY_TAB);
+        type('2');
+        const std::vector<Vec2> before = surface(0)->getTexCoords();
+        joint1 = (*textureEditor->getJoints())[1]->position;
+        press(joint1.x, joint1.y);
+        quietFrame();
+        drag(joint1.x + 20.0f, joint1.y + 10.0f);
+        quietFrame();
+        return before;
+    }
+
+    Vec2 joint1;
 };
 
 TEST_F(MouseGesture, ASecondButtonDuringASurfaceDragChangesNothingAndOneUndoGivesTheShapeBack) {
@@ -524,15 +543,7 @@ TEST_F(MouseGesture, TheHeldButtonPressedAgainEndsItsPanAsItsMissedReleaseWould)
 }
 
 TEST_F(MouseGesture, AModeSwitchDuringAJointDragPutsTheDragBackAndTheReleaseRecordsNothing) {
-    type('q');
-    type(OF_KEY_TAB);
-    type('2');
-    const std::vector<Vec2> before = surface(0)->getTexCoords();
-    const Vec2 joint1 = (*textureEditor->getJoints())[1]->position;
-    press(joint1.x, joint1.y);
-    quietFrame();
-    drag(joint1.x + 20.0f, joint1.y + 10.0f);
-    quietFrame();
+    const std::vector<Vec2> before = holdJointDragInTextureMapping();
     ASSERT_NE(surface(0)->getTexCoords(), before);
     quietly([&] { app->setProjectionMode(); }); // the facade's switch, while the button is held
     quietFrame();
@@ -667,15 +678,7 @@ TEST_F(MouseGesture, AKeyDuringASurfaceDragEndsItSoItsUndoGivesTheShapeBack) {
 }
 
 TEST_F(MouseGesture, AModeKeyDuringAJointDragRecordsTheDragFirst) {
-    type('q');
-    type(OF_KEY_TAB);
-    type('2');
-    const std::vector<Vec2> before = surface(0)->getTexCoords();
-    const Vec2 joint1 = (*textureEditor->getJoints())[1]->position;
-    press(joint1.x, joint1.y);
-    quietFrame();
-    drag(joint1.x + 20.0f, joint1.y + 10.0f);
-    quietFrame();
+    const std::vector<Vec2> before = holdJointDragInTextureMapping();
     const std::vector<Vec2> dragged = surface(0)->getTexCoords();
     ASSERT_NE(dragged, before);
     type('3');
