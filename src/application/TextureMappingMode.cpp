@@ -199,8 +199,13 @@ void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs& arg
     // is recorded; a joint selected since by a key is no drag.
     TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
     BaseSurface* surface = jointPressSurface;
-    if (surface != nullptr && surface == editor->getSurface() && surface->getTexCoords() != texCoordsAtPress) {
-        app->getCmdManager()->exec(new SaveTexCoordPosCmd(surface, pressedJoint, texCoordAtPress, texCoordsAtPress));
+    if (surface != nullptr && surface == editor->getSurface()) {
+        // A drag step since the last frame is only in the joint yet.
+        editor->update();
+        if (surface->getTexCoords() != texCoordsAtPress) {
+            app->getCmdManager()->exec(
+                new SaveTexCoordPosCmd(surface, pressedJoint, texCoordAtPress, texCoordsAtPress));
+        }
     }
     jointPressSurface = nullptr;
     pressedJoint = -1;

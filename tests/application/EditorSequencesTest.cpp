@@ -690,3 +690,18 @@ TEST_F(MouseGesture, AModeKeyDuringAJointDragRecordsTheDragFirst) {
     EXPECT_EQ(surface(0)->getTexCoords(), before);
     EXPECT_EQ(undoneCommand(), "SelTexCoordCmd");
 }
+
+TEST_F(MouseGesture, AJointDragReleasedBeforeTheNextFrameIsStillOneUndoStep) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    const std::vector<Vec2> before = surface(0)->getTexCoords();
+    const Vec2 joint = (*textureEditor->getJoints())[2]->position;
+    press(joint.x, joint.y);
+    drag(joint.x - 30.0f, joint.y - 20.0f);
+    release(joint.x - 30.0f, joint.y - 20.0f); // no frame since the press
+    quietFrame();
+    ASSERT_NE(surface(0)->getTexCoords(), before);
+    EXPECT_EQ(undoneCommand(), "SaveTexCoordPosCmd");
+    EXPECT_EQ(surface(0)->getTexCoords(), before);
+}
