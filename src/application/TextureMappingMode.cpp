@@ -92,12 +92,6 @@ void TextureMappingMode::draw(Application* app) {
 
 void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
     followSelection(app);
-    // A joint drag records its undo step at the release, from the coordinates
-    // of the press: a move by key in between would come undone in the wrong
-    // order, so the dragged joint stays the pointer's until the release.
-    const bool arrow = args.key == OF_KEY_LEFT || args.key == OF_KEY_UP || args.key == OF_KEY_RIGHT ||
-                       args.key == OF_KEY_DOWN;
-    if (arrow && jointPressSurface != nullptr) return;
     // Window y grows downwards, so "up" is -y.
     const float step = app->isShiftKeyDown() ? 10.0f : 1.0f;
     switch (args.key) {
@@ -205,8 +199,13 @@ void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs& arg
     // is recorded; a joint selected since by a key is no drag.
     TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
     BaseSurface* surface = jointPressSurface;
-    if (surface != nullptr && surface == editor->getSurface() && surface->getTexCoords() != texCoordsAtPress) {
-        app->getCmdManager()->exec(new SaveTexCoordPosCmd(surface, pressedJoint, texCoordAtPress, texCoordsAtPress));
+    if (surface != nullptr && surface == editor->getSurface()) {
+        // A drag step since the last frame is only in the joint yet.
+        editor->update();
+        if (surface->getTexCoords() != texCoordsAtPress) {
+            app->getCmdManager()->exec(
+                new SaveTexCoordPosCmd(surface, pressedJoint, texCoordAtPress, texCoordsAtPress));
+        }
     }
     jointPressSurface = nullptr;
     pressedJoint = -1;
@@ -214,6 +213,13 @@ void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs& arg
     canvasTranslationBeforePan = canvasTranslation;
     texCoordsDragging = false;
     editor->stopDragJoints();
+}
+
+void TextureMappingMode::finishPress(Application* app) {
+    if (heldButton == -1) return;
+    // No release handling here reads the position.
+    ofMouseEventArgs release(ofMouseEventArgs::Released, 0.0f, 0.0f, heldButton);
+    onMouseReleased(app, release);
 }
 
 void TextureMappingMode::cancelPress(Application*) {

@@ -61,8 +61,7 @@ public:
     /// '9': next and previous draw mode (`SetTexMapDrawModeCmd`); '<' and '>':
     /// previous and next texture coordinate; the arrows move the selected
     /// texture coordinate (all of them when none is selected) by 1 texture
-    /// pixel, 10 with the application's shift flag, except while a joint drag
-    /// is held. Other keys do nothing.
+    /// pixel, 10 with the application's shift flag. Other keys do nothing.
     void onKeyPressed(Application* app, ofKeyEventArgs& args) override;
     /// With a surface selected: a press on a joint selects it (`SelTexCoordCmd`
     /// unless it is selected) and starts its drag; a press inside the texture
@@ -90,6 +89,8 @@ public:
     /// press found it, a joint drag the surface's texture coordinates; a
     /// texture-area drag stops where it is (its press recorded it).
     void cancelPress(Application* app) override;
+    /// Ends a held press as the release of its button would.
+    void finishPress(Application* app) override;
     /// A press that met no joint and not the texture area: deselects the
     /// joints (`DeselectTexCoordCmd` when one is selected) and starts a pan.
     void onBackgroundPressed(Application* app, GuiBackgroundEvent& event) override;

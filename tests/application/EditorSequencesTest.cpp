@@ -464,6 +464,25 @@ protected:
         quietly([&] { app->onMouseReleased(args); });
         quietFrame();
     }
+
+    /// A quad showing the first image in texture mapping mode, its joint 1
+    /// pressed and dragged by (20, 10), the button still held; returns the
+    /// quad's texture coordinates before the press. `joint1` is where the
+    /// joint was.
+    std::vector<Vec2> holdJointDragInTextureMapping() {
+        type('q');
+        type(OF_KEY_TAB);
+        type('2');
+        const std::vector<Vec2> before = surface(0)->getTexCoords();
+        joint1 = (*textureEditor->getJoints())[1]->position;
+        press(joint1.x, joint1.y);
+        quietFrame();
+        drag(joint1.x + 20.0f, joint1.y + 10.0f);
+        quietFrame();
+        return before;
+    }
+
+    Vec2 joint1;
 };
 
 TEST_F(MouseGesture, ASecondButtonDuringASurfaceDragChangesNothingAndOneUndoGivesTheShapeBack) {
@@ -485,7 +504,7 @@ TEST_F(MouseGesture, ASecondButtonDuringASurfaceDragChangesNothingAndOneUndoGive
     EXPECT_EQ(undoneCommand(), "AddSurfaceCmd");
 }
 
-TEST_F(MouseGesture, AJointSelectedByAKeyDuringAPanIsNoDragAtTheRelease) {
+TEST_F(MouseGesture, AJointSelectedDuringAPanIsNoDragAtTheRelease) {
     type('q');
     type(OF_KEY_TAB);
     type('2');
@@ -493,7 +512,7 @@ TEST_F(MouseGesture, AJointSelectedByAKeyDuringAPanIsNoDragAtTheRelease) {
     press(600.0f, 500.0f); // the background
     drag(650.0f, 520.0f);
     quietFrame();
-    type('<'); // selects the last joint while the button is held
+    quietly([&] { app->selectPrevTexCoord(); }); // the last joint, while the button is held
     release(650.0f, 520.0f);
     quietFrame();
     EXPECT_EQ(describe(*surfaces), start);
@@ -523,18 +542,11 @@ TEST_F(MouseGesture, TheHeldButtonPressedAgainEndsItsPanAsItsMissedReleaseWould)
     EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
 }
 
-TEST_F(MouseGesture, AModeKeyDuringAJointDragPutsTheDragBackAndTheReleaseRecordsNothing) {
-    type('q');
-    type(OF_KEY_TAB);
-    type('2');
-    const std::vector<Vec2> before = surface(0)->getTexCoords();
-    const Vec2 joint1 = (*textureEditor->getJoints())[1]->position;
-    press(joint1.x, joint1.y);
-    quietFrame();
-    drag(joint1.x + 20.0f, joint1.y + 10.0f);
-    quietFrame();
+TEST_F(MouseGesture, AModeSwitchDuringAJointDragPutsTheDragBackAndTheReleaseRecordsNothing) {
+    const std::vector<Vec2> before = holdJointDragInTextureMapping();
     ASSERT_NE(surface(0)->getTexCoords(), before);
-    type('3');
+    quietly([&] { app->setProjectionMode(); }); // the facade's switch, while the button is held
+    quietFrame();
     EXPECT_EQ(surface(0)->getTexCoords(), before) << "nothing would record the drag";
     drag(joint1.x + 40.0f, joint1.y + 10.0f);
     release(joint1.x + 40.0f, joint1.y + 10.0f);
@@ -545,7 +557,7 @@ TEST_F(MouseGesture, AModeKeyDuringAJointDragPutsTheDragBackAndTheReleaseRecords
     EXPECT_EQ(surface(0)->getTexCoords(), before);
 }
 
-TEST_F(MouseGesture, AModeKeyDuringAHandleDragPutsTheScaleBack) {
+TEST_F(MouseGesture, AModeSwitchDuringAHandleDragPutsTheScaleBack) {
     type('q');
     BaseSurface* quad = surface(0);
     const ofRectangle box = quad->getBoundingBox();
@@ -555,7 +567,8 @@ TEST_F(MouseGesture, AModeKeyDuringAHandleDragPutsTheScaleBack) {
     drag(handle.x - 100.0f, handle.y + 60.0f);
     quietFrame();
     ASSERT_NE(quad->getScale(), 1.0f);
-    type('2');
+    quietly([&] { app->setTextureMode(); }); // the facade's switch, while the button is held
+    quietFrame();
     EXPECT_FLOAT_EQ(quad->getScale(), 1.0f);
     release(handle.x - 100.0f, handle.y + 60.0f);
     type('3');
@@ -646,4 +659,49 @@ TEST_F(RemovedVideo, IsPausedWhileNoSurfaceShowsItAndPlaysAgainWhenItsSurfaceCom
     quietly([&] { surfaces->selectSurface(surface(0)); });
     type(OF_KEY_BACKSPACE);
     EXPECT_FALSE(PlayerOf::paused(video));
+}
+
+TEST_F(MouseGesture, AKeyDuringASurfaceDragEndsItSoItsUndoGivesTheShapeBack) {
+    type('q');
+    const std::string before = velmora_test::describeSurface(*surface(0));
+    const Vec2 centre = centreOf(0);
+    press(centre.x, centre.y);
+    drag(centre.x + 30.0f, centre.y);
+    quietFrame();
+    type('z'); // undoes the drag's step, and the drag is over
+    EXPECT_EQ(velmora_test::describeSurface(*surface(0)), before);
+    drag(centre.x + 60.0f, centre.y);
+    release(centre.x + 60.0f, centre.y);
+    quietFrame();
+    EXPECT_EQ(velmora_test::describeSurface(*surface(0)), before);
+    EXPECT_EQ(undoneCommand(), "AddSurfaceCmd");
+}
+
+TEST_F(MouseGesture, AModeKeyDuringAJointDragRecordsTheDragFirst) {
+    const std::vector<Vec2> before = holdJointDragInTextureMapping();
+    const std::vector<Vec2> dragged = surface(0)->getTexCoords();
+    ASSERT_NE(dragged, before);
+    type('3');
+    release(joint1.x + 20.0f, joint1.y + 10.0f);
+    quietFrame();
+    EXPECT_EQ(surface(0)->getTexCoords(), dragged);
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
+    EXPECT_EQ(undoneCommand(), "SaveTexCoordPosCmd");
+    EXPECT_EQ(surface(0)->getTexCoords(), before);
+    EXPECT_EQ(undoneCommand(), "SelTexCoordCmd");
+}
+
+TEST_F(MouseGesture, AJointDragReleasedBeforeTheNextFrameIsStillOneUndoStep) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    const std::vector<Vec2> before = surface(0)->getTexCoords();
+    const Vec2 joint = (*textureEditor->getJoints())[2]->position;
+    press(joint.x, joint.y);
+    drag(joint.x - 30.0f, joint.y - 20.0f);
+    release(joint.x - 30.0f, joint.y - 20.0f); // no frame since the press
+    quietFrame();
+    ASSERT_NE(surface(0)->getTexCoords(), before);
+    EXPECT_EQ(undoneCommand(), "SaveTexCoordPosCmd");
+    EXPECT_EQ(surface(0)->getTexCoords(), before);
 }
