@@ -8,10 +8,10 @@
 //
 // Each sequence runs in a fresh child process. To shrink a failing seed, run
 // this program by hand with VELMORA_SHRINK=1 (or the seed's number) and the
-// seed's test in --gtest_filter; it prints the shortest sequence it found that fails the
-// same way, ready to become a row.
+// seed's test in --gtest_filter (seed n is in case n / 2); it prints the
+// shortest sequence it found that fails the same way, ready to become a row.
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
