@@ -145,6 +145,11 @@ void Application::draw() {
 // --- Input and routing ----------------------------------------------------------------
 
 void Application::onKeyPressed(ofKeyEventArgs& args) {
+    // A key acts on a finished drag: what its release records is recorded
+    // first, and the drag goes no further. The shift keys change no step.
+    if (args.key != OF_KEY_SHIFT && args.key != OF_KEY_LEFT_SHIFT && args.key != OF_KEY_RIGHT_SHIFT) {
+        state->finishPress(this);
+    }
     if (handleTypedWord(args.key)) return;
     if (handleGlobalKey(args.key)) return;
     state->onKeyPressed(this, args);

@@ -83,6 +83,8 @@ public:
     /// A key press: typed words ("new", "rbt", "sdn", "ext"), then the global
     /// keys ('z', 's', 'i', 'f', 'F', '1' to '4', shift, '/'), else the
     /// current mode's `onKeyPressed`. "ext" ends the process with status 0.
+    /// Any key but shift first ends a drag in progress as its release would
+    /// (`ApplicationBaseMode::finishPress`).
     void onKeyPressed(ofKeyEventArgs& args);
     /// A key release: the shift key (code 1) clears the shift flag; others nothing.
     void onKeyReleased(ofKeyEventArgs& args);

@@ -20,6 +20,7 @@ void ApplicationBaseMode::onSurfacePressed(Application*, GuiSurfaceEvent&) {}
 void ApplicationBaseMode::onBackgroundPressed(Application*, GuiBackgroundEvent&) {}
 
 void ApplicationBaseMode::cancelPress(Application*) {}
+void ApplicationBaseMode::finishPress(Application*) {}
 ofVec3f ApplicationBaseMode::getTranslation() { return ofVec3f(0.0f, 0.0f, 0.0f); }
 void ApplicationBaseMode::setTranslation(ofVec3f) {}
 

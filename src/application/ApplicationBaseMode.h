@@ -66,6 +66,12 @@ public:
     /// press already records stays. Called by `SetApplicationModeCmd` on the
     /// mode left and the mode entered. Default: nothing.
     virtual void cancelPress(Application* app);
+    /// Ends a mouse press this mode saw and no release has ended yet as its
+    /// release would, recording what that release records. The application
+    /// calls it before a key acts while a button is held, so that the key
+    /// (an undo, say) finds every step of the drag recorded and no drag goes
+    /// on past it. Default: nothing.
+    virtual void finishPress(Application* app);
 
     /// The mode's canvas offset in window pixels. Default: (0, 0, 0), always.
     virtual ofVec3f getTranslation();

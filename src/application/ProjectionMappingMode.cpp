@@ -30,21 +30,8 @@ ProjectionMappingMode* ProjectionMappingMode::instance() {
 }
 
 ProjectionMappingMode::ProjectionMappingMode()
-    : scaleAtPress(1.0f),
-      dragPosition(0.0f, 0.0f),
-      surfaceDragging(false),
-      layerPanelVisible(true),
-      heldButton(-1),
-      draggedSurface(nullptr),
-      scaledSurface(nullptr) {
-    // The singleton is never deleted, so the listener is never removed.
-    ofAddListener(SurfaceManager::surfaceDeletingEvent(), this, &ProjectionMappingMode::onSurfaceDeleting);
-}
-
-void ProjectionMappingMode::onSurfaceDeleting(BaseSurface*& surface) {
-    if (surface == draggedSurface) draggedSurface = nullptr;
-    if (surface == scaledSurface) scaledSurface = nullptr;
-}
+    : scaleAtPress(1.0f), dragPosition(0.0f, 0.0f), surfaceDragging(false), layerPanelVisible(true),
+      heldButton(-1) {}
 
 void ProjectionMappingMode::setup(Application* app) {
     Gui* gui = Gui::instance();
@@ -110,6 +97,13 @@ void ProjectionMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args)
 void ProjectionMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
     // A second button while one is held would start a second drag over the
     // first, which then goes on with no command to undo it.
+    if (heldButton != -1 && args.button == heldButton) {
+        // The same button again: its release never arrived. The drag it
+        // began ends here as that release would have ended it.
+        ofMouseEventArgs missedRelease = args;
+        missedRelease.type = ofMouseEventArgs::Released;
+        onMouseReleased(app, missedRelease);
+    }
     if (heldButton != -1) return;
     heldButton = args.button;
     surfaceDragging = false;
@@ -169,39 +163,38 @@ void ProjectionMappingMode::onMouseReleased(Application*, ofMouseEventArgs& args
     Gui* gui = Gui::instance();
     gui->onMouseReleased(args);
     surfaceDragging = false;
-    draggedSurface = nullptr;
-    scaledSurface = nullptr;
     gui->getProjectionEditorWidget()->stopDragJoints();
 }
 
-void ProjectionMappingMode::cancelPress(Application*) {
+void ProjectionMappingMode::finishPress(Application* app) {
+    if (heldButton == -1) return;
+    // No release handling here reads the position.
+    ofMouseEventArgs release(ofMouseEventArgs::Released, 0.0f, 0.0f, heldButton);
+    onMouseReleased(app, release);
+}
+
+void ProjectionMappingMode::cancelPress(Application* app) {
     if (heldButton == -1) return;
     heldButton = -1;
     Gui* gui = Gui::instance();
     ScaleWidget* handle = gui->getScaleWidget();
     if (handle->isDragging()) {
         // The live scaling becomes a command only at the release.
-        if (scaledSurface != nullptr && scaledSurface->getScale() != scaleAtPress) {
-            scaledSurface->scaleTo(scaleAtPress);
-        }
+        BaseSurface* selected = app->getSurfaceManager()->getSelectedSurface();
+        if (selected != nullptr && selected->getScale() != scaleAtPress) selected->scaleTo(scaleAtPress);
         handle->cancelDrag();
     }
     surfaceDragging = false;
-    draggedSurface = nullptr;
-    scaledSurface = nullptr;
     gui->getProjectionEditorWidget()->stopDragJoints();
 }
 
-void ProjectionMappingMode::onMouseDragged(Application* app, ofMouseEventArgs& args) {
+void ProjectionMappingMode::onMouseDragged(Application*, ofMouseEventArgs& args) {
     if (heldButton == -1) return;
     Gui* gui = Gui::instance();
     gui->onMouseDragged(args);
     ProjectionEditorWidget* editor = gui->getProjectionEditorWidget();
     editor->mouseDragged(args);
-    // The press recorded the grabbed surface for undo; another surface that a
-    // key selected meanwhile is not dragged along unrecorded.
-    const bool stillSelected = app->getSurfaceManager()->getSelectedSurface() == draggedSurface;
-    if (surfaceDragging && draggedSurface != nullptr && stillSelected) {
+    if (surfaceDragging) {
         const Vec2 point(args.x, args.y);
         const Vec2 offset = point - dragPosition;
         editor->moveSelectedSurface(Vec3(offset.x, offset.y, 0.0f));
@@ -224,7 +217,6 @@ void ProjectionMappingMode::onSurfacePressed(Application* app, GuiSurfaceEvent& 
     // Recorded even when the press ends without a move, so every press on a
     // surface is one undo step.
     app->getCmdManager()->exec(new StartDragSurfaceCmd(event.surface));
-    draggedSurface = event.surface;
 }
 
 void ProjectionMappingMode::onBackgroundPressed(Application* app, GuiBackgroundEvent&) {
@@ -236,27 +228,19 @@ void ProjectionMappingMode::onGuiEvent(Application* app, GuiEvent& event) {
     ScaleWidget* handle = Gui::instance()->getScaleWidget();
     if (event.widget != handle) return;
     BaseSurface* selected = app->getSurfaceManager()->getSelectedSurface();
+    if (selected == nullptr) return;
 
     switch (event.args.type) {
-    case ofMouseEventArgs::Pressed:
-        if (selected == nullptr) break;
-        scaleAtPress = selected->getScale();
-        scaledSurface = selected;
-        break;
+    case ofMouseEventArgs::Pressed: scaleAtPress = selected->getScale(); break;
     case ofMouseEventArgs::Dragged:
         // Live scaling; the whole drag becomes one command on release.
-        if (selected != nullptr && selected == scaledSurface) selected->scaleTo(handle->getScale());
+        selected->scaleTo(handle->getScale());
         break;
-    case ofMouseEventArgs::Released: {
-        // The surface the drag scaled, even when a key selected another one
-        // (or none) meanwhile; it is alive unless its deletion was announced.
-        BaseSurface* scaled = scaledSurface;
-        scaledSurface = nullptr;
-        if (scaled != nullptr && scaled->getScale() != scaleAtPress) {
-            app->getCmdManager()->exec(new ScaleSurfaceFromToCmd(scaled, scaleAtPress, scaled->getScale()));
+    case ofMouseEventArgs::Released:
+        if (selected->getScale() != scaleAtPress) {
+            app->getCmdManager()->exec(new ScaleSurfaceFromToCmd(selected, scaleAtPress, selected->getScale()));
         }
         break;
-    }
     default: break;
     }
 }

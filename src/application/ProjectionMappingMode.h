@@ -6,8 +6,6 @@
 namespace ofx {
 namespace velmora {
 
-class BaseSurface;
-
 /// The mode in which surfaces are made and placed on the output.
 ///
 /// Surfaces are created by kind, selected, dragged as a whole, reshaped by
@@ -21,9 +19,7 @@ class BaseSurface;
 /// and `onGuiEvent`, which execute the commands. A drag of a joint, a surface
 /// or the scale handle records its undo step when it starts (for the handle:
 /// when it ends), so one undo reverts the whole drag; the drag itself moves
-/// the geometry without commands. A drag belongs to the surface it started
-/// on: when a key selects another surface meanwhile, the drag stops moving or
-/// scaling, and its undo step still restores the surface it changed.
+/// the geometry without commands.
 ///
 /// The widgets it drives (vertex editor, scale handle, layer panel, surface
 /// outlines) belong to the Gui hub. A singleton created on the first
@@ -59,7 +55,8 @@ public:
     /// Hands the press to the scale handle, then hit-tests joints and surfaces;
     /// a press on the handle goes no further, otherwise a joint, a surface or
     /// the background press is reported through the Gui hub. While another
-    /// button is held the press changes nothing.
+    /// button is held the press changes nothing; the held button pressed again
+    /// (its release never came) first ends its drag as that release would.
     void onMousePressed(Application* app, ofMouseEventArgs& args) override;
     /// The release of the held button: ends the handle drag (reported through
     /// the hub), the surface drag and the joint drags. Executes no command
@@ -67,14 +64,15 @@ public:
     /// does nothing.
     void onMouseReleased(Application* app, ofMouseEventArgs& args) override;
     /// While a press seen here is held: drags the scale handle, the dragged
-    /// joints (with snapping) and, during a surface drag, the pressed surface
-    /// by the pointer's movement while it is still the selected one.
-    /// Otherwise nothing.
+    /// joints (with snapping) and, during a surface drag, the selected surface
+    /// by the pointer's movement. Otherwise nothing.
     void onMouseDragged(Application* app, ofMouseEventArgs& args) override;
     /// Ends a held press unrecorded: a handle drag puts the surface back at
     /// the scale of the press and stops without a report; surface and joint
     /// drags stop where they are (their press recorded them).
     void cancelPress(Application* app) override;
+    /// Ends a held press as the release of its button would.
+    void finishPress(Application* app) override;
 
     /// Selects the pressed vertex (`SelVertexCmd`) and records it for the drag
     /// (`MvSurfaceVertCmd`): two undo steps, the first of which puts the vertex back.
@@ -84,12 +82,10 @@ public:
     void onSurfacePressed(Application* app, GuiSurfaceEvent& event) override;
     /// Clears a surface selection (`DeselectSurfaceCmd`); nothing when none.
     void onBackgroundPressed(Application* app, GuiBackgroundEvent& event) override;
-    /// The scale handle's reports: a press remembers the selected surface and
-    /// its scale, a drag step scales it live while it is still selected, a
-    /// release that changed its scale executes one `ScaleSurfaceFromToCmd`
-    /// for it from the remembered scale, whatever is selected then. Other
-    /// widgets' reports, and presses and drags with no surface selected, do
-    /// nothing.
+    /// The scale handle's reports: a press remembers the selected surface's
+    /// scale, a drag step scales it live, a release that changed the scale
+    /// executes one `ScaleSurfaceFromToCmd` from the remembered scale. Other
+    /// widgets' reports, and any report with no surface selected, do nothing.
     void onGuiEvent(Application* app, GuiEvent& event) override;
 
     /// Shows or hides the layer panel; not a command, not undone. The setting
@@ -110,17 +106,6 @@ private:
     bool layerPanelVisible;
     /// The button of the press seen here that no release has ended; -1 for none.
     int heldButton;
-    /// The surface the press of the current surface drag grabbed: the drag
-    /// moves it only while it is the selected one. Null between drags.
-    BaseSurface* draggedSurface;
-    /// The surface the scale handle was pressed for: the handle scales it
-    /// only while it is selected, and its release records that surface's
-    /// change whatever is selected then. Null between handle drags.
-    BaseSurface* scaledSurface;
-
-    /// Listener of `SurfaceManager::surfaceDeletingEvent`: forgets the
-    /// dragged or scaled surface when it is about to be deleted.
-    void onSurfaceDeleting(BaseSurface*& surface);
 };
 
 } // namespace velmora

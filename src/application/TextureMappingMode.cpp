@@ -112,6 +112,13 @@ void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
 void TextureMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
     // A second button while one is held would start a second drag over the
     // first, whose release then records the wrong one.
+    if (heldButton != -1 && args.button == heldButton) {
+        // The same button again: its release never arrived. The drag it
+        // began ends here as that release would have ended it.
+        ofMouseEventArgs missedRelease = args;
+        missedRelease.type = ofMouseEventArgs::Released;
+        onMouseReleased(app, missedRelease);
+    }
     if (heldButton != -1) return;
     heldButton = args.button;
     canvasPanning = false;
@@ -192,8 +199,13 @@ void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs& arg
     // is recorded; a joint selected since by a key is no drag.
     TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
     BaseSurface* surface = jointPressSurface;
-    if (surface != nullptr && surface == editor->getSurface() && surface->getTexCoords() != texCoordsAtPress) {
-        app->getCmdManager()->exec(new SaveTexCoordPosCmd(surface, pressedJoint, texCoordAtPress, texCoordsAtPress));
+    if (surface != nullptr && surface == editor->getSurface()) {
+        // A drag step since the last frame is only in the joint yet.
+        editor->update();
+        if (surface->getTexCoords() != texCoordsAtPress) {
+            app->getCmdManager()->exec(
+                new SaveTexCoordPosCmd(surface, pressedJoint, texCoordAtPress, texCoordsAtPress));
+        }
     }
     jointPressSurface = nullptr;
     pressedJoint = -1;
@@ -201,6 +213,13 @@ void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs& arg
     canvasTranslationBeforePan = canvasTranslation;
     texCoordsDragging = false;
     editor->stopDragJoints();
+}
+
+void TextureMappingMode::finishPress(Application* app) {
+    if (heldButton == -1) return;
+    // No release handling here reads the position.
+    ofMouseEventArgs release(ofMouseEventArgs::Released, 0.0f, 0.0f, heldButton);
+    onMouseReleased(app, release);
 }
 
 void TextureMappingMode::cancelPress(Application*) {

@@ -69,7 +69,9 @@ public:
     /// records all texture coordinates (`MvAllTexCoordsCmd`) and starts moving
     /// them; any other press is reported to the Gui hub as a background press.
     /// `args` is turned into canvas pixels in place. Nothing without a
-    /// selection, and nothing while another button is held.
+    /// selection, and nothing while another button is held; the held button
+    /// pressed again (its release never came) first ends its drag as that
+    /// release would.
     void onMousePressed(Application* app, ofMouseEventArgs& args) override;
     /// The release of the held button: ends the pan, the texture-area drag and
     /// the joint drags, executing `TranslateCanvasCmd` when a pan begun by a
@@ -87,6 +89,8 @@ public:
     /// press found it, a joint drag the surface's texture coordinates; a
     /// texture-area drag stops where it is (its press recorded it).
     void cancelPress(Application* app) override;
+    /// Ends a held press as the release of its button would.
+    void finishPress(Application* app) override;
     /// A press that met no joint and not the texture area: deselects the
     /// joints (`DeselectTexCoordCmd` when one is selected) and starts a pan.
     void onBackgroundPressed(Application* app, GuiBackgroundEvent& event) override;

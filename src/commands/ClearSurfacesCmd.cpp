@@ -38,6 +38,7 @@ void ClearSurfacesCmd::exec() {
     assert(preset->getSurfaces() == surfaces && "ClearSurfacesCmd must be executed right after it is created");
     preset->clear();
     ownsSurfaces = true;
+    unshownVideos.pauseUnshown(*surfaceManager, surfaces);
 }
 
 void ClearSurfacesCmd::undo() {
@@ -46,6 +47,7 @@ void ClearSurfacesCmd::undo() {
     if (preset != nullptr && ownsSurfaces) {
         for (BaseSurface* surface : surfaces) preset->push_back(surface);
         ownsSurfaces = false;
+        unshownVideos.resume();
     }
     surfaceManager->selectSurface(selectedSurface);
 }

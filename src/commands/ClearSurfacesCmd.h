@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "BaseUndoCmd.h"
+#include "UnshownVideos.h"
 
 namespace ofx {
 namespace velmora {
@@ -18,7 +19,9 @@ class SurfaceManager;
 /// Ownership: exec takes the surfaces out without deleting them; while they are
 /// out the command owns them and deleting the command deletes them (a clear
 /// that is never undone frees its surfaces when the undo stack lets the command
-/// go). Undo gives them back to the active preset. Logs no "exec" notice. Main
+/// go). Undo gives them back to the active preset. Videos that only the
+/// cleared surfaces showed are paused while they are out, and resumed by undo.
+/// Logs no "exec" notice. Main
 /// thread only; deleting surfaces needs a GL context.
 class ClearSurfacesCmd : public BaseUndoCmd {
 public:
@@ -41,6 +44,7 @@ private:
     std::vector<BaseSurface*> surfaces;
     /// True while `surfaces` are out of every preset and so owned here.
     bool ownsSurfaces;
+    UnshownVideos unshownVideos;
 };
 
 } // namespace velmora

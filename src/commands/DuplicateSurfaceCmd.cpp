@@ -1,6 +1,7 @@
 #include "DuplicateSurfaceCmd.h"
 
 #include "geometry/Vec3.h"
+#include "sources/BaseSource.h"
 #include "surfaces/BaseSurface.h"
 #include "surfaces/SurfaceManager.h"
 
@@ -27,9 +28,17 @@ void DuplicateSurfaceCmd::exec() {
 void DuplicateSurfaceCmd::undo() {
     logUndo("DuplicateSurfaceCmd");
     surfaceManager->selectSurface(surface);
-    const bool wasInPreset = surfaceManager->isInActivePreset(copy);
+    if (!surfaceManager->isInActivePreset(copy)) return;
     surfaceManager->deleteSurface(copy);
-    if (wasInPreset) ownsCopy = true;
+    // The copy took one use of a shared source when it was cloned (its own
+    // default source is nobody's business); without giving it back, that
+    // source could never be released.
+    BaseSource* shared = copy->getSource();
+    if (shared != copy->getDefaultSource()) shared->referenceCount -= 1;
+    // Never used again: no redo. The widgets let it go before it goes.
+    SurfaceManager::destroySurface(copy);
+    copy = nullptr;
+    ownsCopy = false;
 }
 
 } // namespace velmora

@@ -12,12 +12,12 @@ class SurfaceManager;
 /// 10 pixels down of the original, and selects the copy.
 ///
 /// The copy has the original's kind, vertices, texture coordinates and source
-/// (`BaseSurface::clone`). Undo selects the original and takes the copy out of
-/// the active preset.
-/// Ownership: the copy belongs to the active preset while it is there; once it
-/// is out (after undo, or when there was no active preset to add it to) the
-/// command owns it, and deleting the command deletes it. Main thread only;
-/// needs a GL context.
+/// (`BaseSurface::clone`), whose count the clone raised by one. Undo selects the
+/// original, takes the copy out of the active preset, gives back the count the
+/// copy took and deletes the copy (there is no redo).
+/// Ownership: the copy belongs to the active preset while it is there; when
+/// there was no active preset to add it to, the command owns it and deleting
+/// the command deletes it. Main thread only; needs a GL context.
 class DuplicateSurfaceCmd : public BaseUndoCmd {
 public:
     /// Stores the surface to copy and the manager (neither owned).
@@ -29,7 +29,8 @@ public:
     /// (10, 10, 0) and selects it.
     void exec() override;
     /// Logs "undo", selects the original, then takes the copy out of the
-    /// active preset (the manager clears the selection if it was the copy).
+    /// active preset (the manager clears the selection if it was the copy),
+    /// lowers its shared source's count by one and deletes it.
     void undo() override;
 
 private:

@@ -22,6 +22,7 @@ void RmSurfaceCmd::exec() {
     removedSurface = surfaceManager->getSurface(surfaceIndex);
     surfaceManager->removeSurface(surfaceIndex);
     ownsSurface = true;
+    unshownVideos.pauseUnshown(*surfaceManager, {removedSurface});
 }
 
 void RmSurfaceCmd::undo() {
@@ -41,6 +42,7 @@ void RmSurfaceCmd::undo() {
             surfaceManager->getActivePreset()->swap(surfaceIndex, count - 1);
         }
     }
+    unshownVideos.resume();
     surfaceManager->selectSurface(removedSurface);
 }
 

@@ -67,11 +67,8 @@ protected:
                          }).empty());
         }
         if (withVideo()) {
-            velmora_test::ClipSettings settings;
-            settings.frames = 60;
             std::string error;
-            ASSERT_FALSE(velmora_test::makeClip(data.subfolder("sources/videos"), "clip.mp4",
-                                                velmora_test::ClipFormat::H264Mp4, settings, error)
+            ASSERT_FALSE(velmora_test::writeLocalClip(data, "clip.mp4", velmora_test::ClipFormat::H264Mp4, error)
                              .empty())
                 << error;
         }

@@ -80,6 +80,16 @@ inline ofx::velmora::MediaServer::ExternalFolders noExternalMedia(const Temporar
     return folders;
 }
 
+/// Encodes a two-second clip (60 frames) named `name` into the local videos
+/// folder of `data`. Returns its path, or an empty string with the reason in
+/// `error`.
+inline std::string writeLocalClip(TemporaryDataFolder& data, const std::string& name, ClipFormat format,
+                                  std::string& error) {
+    ClipSettings settings;
+    settings.frames = 60;
+    return makeClip(data.subfolder("sources/videos"), name, format, settings, error);
+}
+
 inline ofKeyEventArgs keyRecord(int key) {
     ofKeyEventArgs args;
     args.key = key;

@@ -8,10 +8,10 @@
 //
 // Each sequence runs in a fresh child process. To shrink a failing seed, run
 // this program by hand with VELMORA_SHRINK=1 (or the seed's number) and the
-// seed's test in --gtest_filter; it prints the shortest sequence it found that fails the
-// same way, ready to become a row.
+// seed's test in --gtest_filter (seed n is in case n / 2); it prints the
+// shortest sequence it found that fails the same way, ready to become a row.
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -159,6 +159,8 @@ const Regression regressions[] = {
      "press:joint/396 release press:surface/268 2 release press:joint/650 3 , 2 tab >"},
     {"ReleaseInTextureModeOfAPressBeforeTabSelectedASurface", "2 press:empty/117 tab >"},
     {"ModeKeyDuringATextureJointDragAfterTabSelectedASurface", "2 tab press:joint/781 drag:1,-16 1"},
+    {"ArrowKeyDuringATextureJointDrag",
+     "f f press:empty/246/middle press:surface/808/right 2 press:joint/699 drag:-3,53 right"},
     {"SelectingAnotherSurfaceDuringASurfaceDrag", "press:surface/228 release press:surface/634 . drag:-34,-52"},
     {"SelectingAnotherSurfaceDuringAScaleHandleDrag", "press:surface/202 release , press:handle/323 drag:16,-8 ."},
     {"SelectingATextureJointDuringATextureAreaDrag", "3 , 2 press:surface/182/right <"},

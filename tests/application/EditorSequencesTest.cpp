@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "ofKeyEventArgs.h"
+#include "ofVideoPlayer.h"
 
 #include "ApplicationTestSupport.h"
 #include "application/ProjectionMappingMode.h"
@@ -27,6 +28,7 @@
 #include "gui/TextureEditorWidget.h"
 #include "sources/BaseSource.h"
 #include "sources/SourceType.h"
+#include "sources/VideoSource.h"
 #include "surfaces/BaseSurface.h"
 #include "surfaces/SurfaceFactory.h"
 #include "surfaces/SurfaceManager.h"
@@ -65,6 +67,12 @@ protected:
         ASSERT_FALSE(velmora_test::writePng(images, "beta.png", 320, 160, [](int, int) {
                          return velmora_test::Rgba{220, 160, 40, 255};
                      }).empty());
+        if (withVideo()) {
+            std::string error;
+            ASSERT_FALSE(velmora_test::writeLocalClip(data, "clip.mp4", velmora_test::ClipFormat::H264Mp4, error)
+                             .empty())
+                << error;
+        }
         quietly([&] { velmora_test::ApplicationInWindow::SetUp(); });
         if (HasFatalFailure()) return;
         setUpApplication();
@@ -75,6 +83,9 @@ protected:
         ASSERT_EQ(app->getState(), ProjectionMappingMode::instance());
         quietFrame();
     }
+
+    /// Whether the media folders also hold the video "clip.mp4".
+    virtual bool withVideo() const { return false; }
 
     /// A key press and its release, then a frame.
     void type(int code) {
@@ -145,6 +156,12 @@ protected:
     ProjectionEditorWidget* vertexEditor = nullptr;
     BaseSurface* quad = nullptr;
     BaseSurface* hexagon = nullptr;
+};
+
+/// The paths the media server reports as unloaded (destroyed at count 0).
+struct UnloadedImages {
+    void onUnloaded(std::string& path) { paths.push_back(path); }
+    std::vector<std::string> paths;
 };
 
 // --- Deleted surfaces ------------------------------------------------------------------------
@@ -447,6 +464,25 @@ protected:
         quietly([&] { app->onMouseReleased(args); });
         quietFrame();
     }
+
+    /// A quad showing the first image in texture mapping mode, its joint 1
+    /// pressed and dragged by (20, 10), the button still held; returns the
+    /// quad's texture coordinates before the press. `joint1` is where the
+    /// joint was.
+    std::vector<Vec2> holdJointDragInTextureMapping() {
+        type('q');
+        type(OF_KEY_TAB);
+        type('2');
+        const std::vector<Vec2> before = surface(0)->getTexCoords();
+        joint1 = (*textureEditor->getJoints())[1]->position;
+        press(joint1.x, joint1.y);
+        quietFrame();
+        drag(joint1.x + 20.0f, joint1.y + 10.0f);
+        quietFrame();
+        return before;
+    }
+
+    Vec2 joint1;
 };
 
 TEST_F(MouseGesture, ASecondButtonDuringASurfaceDragChangesNothingAndOneUndoGivesTheShapeBack) {
@@ -468,7 +504,7 @@ TEST_F(MouseGesture, ASecondButtonDuringASurfaceDragChangesNothingAndOneUndoGive
     EXPECT_EQ(undoneCommand(), "AddSurfaceCmd");
 }
 
-TEST_F(MouseGesture, AJointSelectedByAKeyDuringAPanIsNoDragAtTheRelease) {
+TEST_F(MouseGesture, AJointSelectedDuringAPanIsNoDragAtTheRelease) {
     type('q');
     type(OF_KEY_TAB);
     type('2');
@@ -476,7 +512,7 @@ TEST_F(MouseGesture, AJointSelectedByAKeyDuringAPanIsNoDragAtTheRelease) {
     press(600.0f, 500.0f); // the background
     drag(650.0f, 520.0f);
     quietFrame();
-    type('<'); // selects the last joint while the button is held
+    quietly([&] { app->selectPrevTexCoord(); }); // the last joint, while the button is held
     release(650.0f, 520.0f);
     quietFrame();
     EXPECT_EQ(describe(*surfaces), start);
@@ -487,18 +523,30 @@ TEST_F(MouseGesture, AJointSelectedByAKeyDuringAPanIsNoDragAtTheRelease) {
     }
 }
 
-TEST_F(MouseGesture, AModeKeyDuringAJointDragPutsTheDragBackAndTheReleaseRecordsNothing) {
+TEST_F(MouseGesture, TheHeldButtonPressedAgainEndsItsPanAsItsMissedReleaseWould) {
     type('q');
     type(OF_KEY_TAB);
     type('2');
-    const std::vector<Vec2> before = surface(0)->getTexCoords();
-    const Vec2 joint1 = (*textureEditor->getJoints())[1]->position;
-    press(joint1.x, joint1.y);
+    TextureMappingMode* mode = TextureMappingMode::instance();
+    press(600.0f, 500.0f); // the background
+    drag(650.0f, 520.0f);
     quietFrame();
-    drag(joint1.x + 20.0f, joint1.y + 10.0f);
+    press(700.0f, 500.0f); // no release came in between
+    drag(690.0f, 500.0f);
+    release(690.0f, 500.0f);
     quietFrame();
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(40.0f, 20.0f, 0.0f));
+    EXPECT_EQ(undoneCommand(), "TranslateCanvasCmd");
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(50.0f, 20.0f, 0.0f));
+    EXPECT_EQ(undoneCommand(), "TranslateCanvasCmd");
+    EXPECT_EQ(mode->getTranslation(), ofVec3f(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(MouseGesture, AModeSwitchDuringAJointDragPutsTheDragBackAndTheReleaseRecordsNothing) {
+    const std::vector<Vec2> before = holdJointDragInTextureMapping();
     ASSERT_NE(surface(0)->getTexCoords(), before);
-    type('3');
+    quietly([&] { app->setProjectionMode(); }); // the facade's switch, while the button is held
+    quietFrame();
     EXPECT_EQ(surface(0)->getTexCoords(), before) << "nothing would record the drag";
     drag(joint1.x + 40.0f, joint1.y + 10.0f);
     release(joint1.x + 40.0f, joint1.y + 10.0f);
@@ -509,7 +557,7 @@ TEST_F(MouseGesture, AModeKeyDuringAJointDragPutsTheDragBackAndTheReleaseRecords
     EXPECT_EQ(surface(0)->getTexCoords(), before);
 }
 
-TEST_F(MouseGesture, AModeKeyDuringAHandleDragPutsTheScaleBack) {
+TEST_F(MouseGesture, AModeSwitchDuringAHandleDragPutsTheScaleBack) {
     type('q');
     BaseSurface* quad = surface(0);
     const ofRectangle box = quad->getBoundingBox();
@@ -519,7 +567,8 @@ TEST_F(MouseGesture, AModeKeyDuringAHandleDragPutsTheScaleBack) {
     drag(handle.x - 100.0f, handle.y + 60.0f);
     quietFrame();
     ASSERT_NE(quad->getScale(), 1.0f);
-    type('2');
+    quietly([&] { app->setTextureMode(); }); // the facade's switch, while the button is held
+    quietFrame();
     EXPECT_FLOAT_EQ(quad->getScale(), 1.0f);
     release(handle.x - 100.0f, handle.y + 60.0f);
     type('3');
@@ -545,4 +594,114 @@ TEST_F(DeletedSurface, UndoneAddRemovesItsOwnSurfaceAfterAnUndoneRemovalPutAnoth
                                                "AddSurfaceCmd", "AddSurfaceCmd",       "SetApplicationModeCmd"};
     EXPECT_EQ(undone, expected);
     EXPECT_EQ(describe(*surfaces), start) << "no triangle left behind";
+}
+
+TEST_F(DeletedSurface, UndoneDuplicateGivesBackTheCountItsCopyTook) {
+    type('q');
+    type(OF_KEY_TAB);
+    ofx::velmora::BaseSource* image = surface(0)->getSource();
+    ASSERT_EQ(image->getPath(), imagePath(0));
+    EXPECT_EQ(image->referenceCount, 1);
+    type('d');
+    EXPECT_EQ(image->referenceCount, 2);
+    EXPECT_EQ(undoneCommand(), "DuplicateSurfaceCmd");
+    EXPECT_EQ(image->referenceCount, 1);
+    // The original's next source releases the image for good.
+    UnloadedImages unloaded;
+    ofAddListener(app->getMediaServer()->imageUnloadedEvent, &unloaded, &UnloadedImages::onUnloaded);
+    type(OF_KEY_TAB);
+    ofRemoveListener(app->getMediaServer()->imageUnloadedEvent, &unloaded, &UnloadedImages::onUnloaded);
+    EXPECT_EQ(unloaded.paths, std::vector<std::string>{imagePath(0)});
+}
+
+// --- Videos nothing shows ------------------------------------------------------------------------
+
+/// Whether a video source's player is paused (the player is the source's own).
+struct PlayerOf : ofx::velmora::VideoSource {
+    static bool paused(ofx::velmora::VideoSource* video) { return (video->*(&PlayerOf::videoPlayer))->isPaused(); }
+};
+
+class RemovedVideo : public EditorSequence {
+protected:
+    bool withVideo() const override { return true; }
+};
+
+TEST_F(RemovedVideo, IsPausedWhileNoSurfaceShowsItAndPlaysAgainWhenItsSurfaceComesBack) {
+    type('q');
+    for (int i = 0; i < 3; ++i) type(OF_KEY_TAB); // alpha, beta, then the clip
+    auto* video = dynamic_cast<ofx::velmora::VideoSource*>(surface(0)->getSource());
+    ASSERT_NE(video, nullptr);
+    ASSERT_FALSE(PlayerOf::paused(video));
+    const int uses = video->referenceCount;
+
+    struct Row {
+        const char* name;
+        std::string keys;
+        const char* module;
+    };
+    const std::vector<Row> rows = {
+        {"erase", std::string(1, static_cast<char>(OF_KEY_BACKSPACE)), "RmSurfaceCmd"},
+        {"clear the preset", "new", "ClearSurfacesCmd"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        type(row.keys);
+        ASSERT_EQ(surfaces->size(), 0);
+        EXPECT_TRUE(PlayerOf::paused(video));
+        EXPECT_EQ(video->referenceCount, uses) << "the removed surface still holds it";
+        EXPECT_EQ(undoneCommand(), row.module);
+        EXPECT_FALSE(PlayerOf::paused(video));
+        quietly([&] { surfaces->selectSurface(surface(0)); });
+    }
+
+    // A copy still shows it: erasing the original leaves it playing.
+    type('d');
+    quietly([&] { surfaces->selectSurface(surface(0)); });
+    type(OF_KEY_BACKSPACE);
+    EXPECT_FALSE(PlayerOf::paused(video));
+}
+
+TEST_F(MouseGesture, AKeyDuringASurfaceDragEndsItSoItsUndoGivesTheShapeBack) {
+    type('q');
+    const std::string before = velmora_test::describeSurface(*surface(0));
+    const Vec2 centre = centreOf(0);
+    press(centre.x, centre.y);
+    drag(centre.x + 30.0f, centre.y);
+    quietFrame();
+    type('z'); // undoes the drag's step, and the drag is over
+    EXPECT_EQ(velmora_test::describeSurface(*surface(0)), before);
+    drag(centre.x + 60.0f, centre.y);
+    release(centre.x + 60.0f, centre.y);
+    quietFrame();
+    EXPECT_EQ(velmora_test::describeSurface(*surface(0)), before);
+    EXPECT_EQ(undoneCommand(), "AddSurfaceCmd");
+}
+
+TEST_F(MouseGesture, AModeKeyDuringAJointDragRecordsTheDragFirst) {
+    const std::vector<Vec2> before = holdJointDragInTextureMapping();
+    const std::vector<Vec2> dragged = surface(0)->getTexCoords();
+    ASSERT_NE(dragged, before);
+    type('3');
+    release(joint1.x + 20.0f, joint1.y + 10.0f);
+    quietFrame();
+    EXPECT_EQ(surface(0)->getTexCoords(), dragged);
+    EXPECT_EQ(undoneCommand(), "SetApplicationModeCmd");
+    EXPECT_EQ(undoneCommand(), "SaveTexCoordPosCmd");
+    EXPECT_EQ(surface(0)->getTexCoords(), before);
+    EXPECT_EQ(undoneCommand(), "SelTexCoordCmd");
+}
+
+TEST_F(MouseGesture, AJointDragReleasedBeforeTheNextFrameIsStillOneUndoStep) {
+    type('q');
+    type(OF_KEY_TAB);
+    type('2');
+    const std::vector<Vec2> before = surface(0)->getTexCoords();
+    const Vec2 joint = (*textureEditor->getJoints())[2]->position;
+    press(joint.x, joint.y);
+    drag(joint.x - 30.0f, joint.y - 20.0f);
+    release(joint.x - 30.0f, joint.y - 20.0f); // no frame since the press
+    quietFrame();
+    ASSERT_NE(surface(0)->getTexCoords(), before);
+    EXPECT_EQ(undoneCommand(), "SaveTexCoordPosCmd");
+    EXPECT_EQ(surface(0)->getTexCoords(), before);
 }

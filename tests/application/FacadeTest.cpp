@@ -275,12 +275,8 @@ protected:
     void prepareMedia() override {
         auto blue = [](int, int) { return velmora_test::Rgba{0, 0, 255, 255}; };
         ASSERT_FALSE(velmora_test::writePng(data.subfolder("sources/images"), "picture.png", 16, 16, blue).empty());
-        velmora_test::ClipSettings settings;
-        settings.frames = 60;
         std::string error;
-        ASSERT_FALSE(velmora_test::makeClip(data.subfolder("sources/videos"), "clip.ogv",
-                                            velmora_test::ClipFormat::TheoraOgv, settings, error)
-                         .empty())
+        ASSERT_FALSE(velmora_test::writeLocalClip(data, "clip.ogv", velmora_test::ClipFormat::TheoraOgv, error).empty())
             << error;
     }
 };

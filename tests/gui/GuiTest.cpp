@@ -248,3 +248,27 @@ TEST_F(GuiScaleHandle, MouseOffTheHandleOrWithoutSelectionReportsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuiScaleHandle, WidgetsLetGoOfASurfaceTheManagerDeletes) {
+    Gui* gui = Gui::instance();
+    manager->selectSurface(surface);
+    ofx::velmora::TextureEditorWidget* textureEditor = gui->getTextureEditorWidget();
+    ofx::velmora::ProjectionEditorWidget* vertexEditor = gui->getProjectionEditorWidget();
+    textureEditor->setSurface(surface);
+    vertexEditor->setSurfaceManager(manager.get());
+    vertexEditor->createJoints();
+    ASSERT_EQ(textureEditor->getSurface(), surface);
+    ASSERT_EQ(vertexEditor->getJoints().size(), 4u);
+
+    manager->removeSurface(); // deletes the top surface, the quad
+
+    EXPECT_EQ(textureEditor->getSurface(), nullptr);
+    EXPECT_TRUE(textureEditor->getJoints()->empty());
+    EXPECT_TRUE(vertexEditor->getJoints().empty());
+    EXPECT_EQ(manager->getSelectedSurface(), nullptr);
+    vertexEditor->setSurfaceManager(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "UnshownVideos.h"
+
+#include "sources/BaseSource.h"
+#include "sources/SourceType.h"
+#include "sources/VideoSource.h"
+#include "surfaces/BaseSurface.h"
+#include "surfaces/SurfaceManager.h"
+
+namespace ofx {
+namespace velmora {
+
+namespace {
+
+VideoSource* videoOf(BaseSurface* surface) {
+    BaseSource* source = surface->getSource();
+    if (source == nullptr || source->getType() != SourceType::Video) return nullptr;
+    return dynamic_cast<VideoSource*>(source);
+}
+
+bool shownInActivePreset(SurfaceManager& manager, const BaseSource* source) {
+    for (int i = 0; i < manager.size(); ++i) {
+        if (manager.getSurface(i)->getSource() == source) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+UnshownVideos::UnshownVideos() = default;
+
+void UnshownVideos::pauseUnshown(SurfaceManager& manager, const std::vector<BaseSurface*>& removed) {
+    for (BaseSurface* surface : removed) {
+        VideoSource* video = videoOf(surface);
+        if (video == nullptr || shownInActivePreset(manager, video)) continue;
+        video->pause();
+        pausedFor.push_back(surface);
+    }
+}
+
+void UnshownVideos::resume() {
+    for (BaseSurface* surface : pausedFor) {
+        if (VideoSource* video = videoOf(surface)) video->resume();
+    }
+    pausedFor.clear();
+}
+
+} // namespace velmora
+} // namespace ofx
