@@ -21,6 +21,17 @@ void ApplicationBaseMode::onBackgroundPressed(Application*, GuiBackgroundEvent&)
 
 void ApplicationBaseMode::cancelPress(Application*) {}
 void ApplicationBaseMode::finishPress(Application*) {}
+
+bool ApplicationBaseMode::takePress(Application* app, ofMouseEventArgs& args) {
+    if (heldButton != -1 && args.button == heldButton) {
+        ofMouseEventArgs missedRelease = args;
+        missedRelease.type = ofMouseEventArgs::Released;
+        onMouseReleased(app, missedRelease);
+    }
+    if (heldButton != -1) return false;
+    heldButton = args.button;
+    return true;
+}
 ofVec3f ApplicationBaseMode::getTranslation() { return ofVec3f(0.0f, 0.0f, 0.0f); }
 void ApplicationBaseMode::setTranslation(ofVec3f) {}
 

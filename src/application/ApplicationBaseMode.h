@@ -83,6 +83,17 @@ protected:
     ~ApplicationBaseMode() = default;
     ApplicationBaseMode(const ApplicationBaseMode&) = delete;
     ApplicationBaseMode& operator=(const ApplicationBaseMode&) = delete;
+
+    /// For the editing modes' presses: whether the press `args` begins a new
+    /// drag, which then holds `heldButton`. A second button while one is held
+    /// would start a second drag over the first, which then goes on with no
+    /// command to record it: such presses are refused. The held button pressed
+    /// again means its release never arrived; the drag it began is first ended
+    /// through `onMouseReleased` as that release would have ended it.
+    bool takePress(Application* app, ofMouseEventArgs& args);
+
+    /// The button of the press seen here that no release has ended; -1 for none.
+    int heldButton = -1;
 };
 
 } // namespace velmora

@@ -30,8 +30,7 @@ ProjectionMappingMode* ProjectionMappingMode::instance() {
 }
 
 ProjectionMappingMode::ProjectionMappingMode()
-    : scaleAtPress(1.0f), dragPosition(0.0f, 0.0f), surfaceDragging(false), layerPanelVisible(true),
-      heldButton(-1) {}
+    : scaleAtPress(1.0f), dragPosition(0.0f, 0.0f), surfaceDragging(false), layerPanelVisible(true) {}
 
 void ProjectionMappingMode::setup(Application* app) {
     Gui* gui = Gui::instance();
@@ -95,17 +94,7 @@ void ProjectionMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args)
 }
 
 void ProjectionMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
-    // A second button while one is held would start a second drag over the
-    // first, which then goes on with no command to undo it.
-    if (heldButton != -1 && args.button == heldButton) {
-        // The same button again: its release never arrived. The drag it
-        // began ends here as that release would have ended it.
-        ofMouseEventArgs missedRelease = args;
-        missedRelease.type = ofMouseEventArgs::Released;
-        onMouseReleased(app, missedRelease);
-    }
-    if (heldButton != -1) return;
-    heldButton = args.button;
+    if (!takePress(app, args)) return;
     surfaceDragging = false;
 
     Gui* gui = Gui::instance();

@@ -104,8 +104,6 @@ private:
     /// From a press on a surface until the next release.
     bool surfaceDragging;
     bool layerPanelVisible;
-    /// The button of the press seen here that no release has ended; -1 for none.
-    int heldButton;
 };
 
 } // namespace velmora

@@ -40,7 +40,7 @@ TextureMappingMode::TextureMappingMode()
       canvasTranslation(0.0f, 0.0f, 0.0f),
       canvasTranslationAtPress(0.0f, 0.0f, 0.0f),
       canvasTranslationBeforePan(0.0f, 0.0f, 0.0f),
-      texCoordAtPress(0.0f, 0.0f), heldButton(-1), jointPressSurface(nullptr), pressedJoint(-1) {}
+      texCoordAtPress(0.0f, 0.0f), jointPressSurface(nullptr), pressedJoint(-1) {}
 
 void TextureMappingMode::setup(Application* app) {
     Gui::instance()->getTextureHighlightWidget()->setSurfaceManager(app->getSurfaceManager());
@@ -110,17 +110,7 @@ void TextureMappingMode::onKeyPressed(Application* app, ofKeyEventArgs& args) {
 }
 
 void TextureMappingMode::onMousePressed(Application* app, ofMouseEventArgs& args) {
-    // A second button while one is held would start a second drag over the
-    // first, whose release then records the wrong one.
-    if (heldButton != -1 && args.button == heldButton) {
-        // The same button again: its release never arrived. The drag it
-        // began ends here as that release would have ended it.
-        ofMouseEventArgs missedRelease = args;
-        missedRelease.type = ofMouseEventArgs::Released;
-        onMouseReleased(app, missedRelease);
-    }
-    if (heldButton != -1) return;
-    heldButton = args.button;
+    if (!takePress(app, args)) return;
     canvasPanning = false;
     texCoordsDragging = false;
     jointPressSurface = nullptr;

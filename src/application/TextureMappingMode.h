@@ -148,8 +148,6 @@ private:
     Vec2 texCoordAtPress;
     // Every texture coordinate of the surface at the joint press, for undo.
     std::vector<Vec2> texCoordsAtPress;
-    /// The button of the press seen here that no release has ended; -1 for none.
-    int heldButton;
     /// The surface whose joint the held press met (not owned, compared with
     /// the texture editor's before use); null when the press met no joint.
     BaseSurface* jointPressSurface;
