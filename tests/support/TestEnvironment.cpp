@@ -27,8 +27,16 @@ const bool environmentSet = [] {
 
 extern "C" {
 
+// intercept_tls_get_addr=0: LeakSanitizer otherwise records every dynamic TLS
+// block that __tls_get_addr hands out and scans them all at exit. For the
+// modules the software renderer loads, such a record can hold a range that is
+// no memory at all (seen: "DTLS 15 at 0x1364-0x1800002466"), and the scan then
+// faults reading it ("Tracer caught signal 11") after every test has passed.
+// Our own code is linked statically: its thread-locals are static TLS, which
+// is still scanned. Dynamic TLS belongs to libraries loaded at run time (Mesa),
+// whose leak reports are suppressed below anyway.
 __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-    return "detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1";
+    return "detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0";
 }
 
 __attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
