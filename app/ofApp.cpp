@@ -8,6 +8,8 @@
 #include "ofFilePath.h"
 #include "ofLog.h"
 
+#include "project/SettingsLoader.h"
+
 namespace {
 
 // The editor's project file, in the data folder.
@@ -25,9 +27,12 @@ void ofApp::setup() {
         // exception would abort it with a message about terminate.
         const std::string path = ofToDataPath(projectFile, true);
         if (ofFile::doesFileExist(projectFile, true)) {
-            ofLogError("velmora") << "Cannot start: the project file " << path << " could not be loaded ("
-                                  << error.what() << " The lines above say what is wrong with it); "
-                                  << "the file was left untouched";
+            // The reader's own reason says what to mend in the file; the
+            // exception's text only says that the load failed.
+            const std::string& problem = ofx::velmora::SettingsLoader::instance()->getLoadProblem();
+            ofLogError("velmora") << "Cannot start: the project file " << path << " could not be loaded: "
+                                  << (problem.empty() ? std::string(error.what()) : problem)
+                                  << "; the file was left untouched";
         } else {
             ofLogError("velmora") << "Cannot start: no project file " << path << " could be written or loaded ("
                                   << error.what() << ")";

@@ -306,15 +306,19 @@ ofxXmlSettings::ofxXmlSettings() : document(new TiXmlDocument), levels{Level(doc
 
 ofxXmlSettings::~ofxXmlSettings() = default;
 
+bool ofxXmlSettings::refuse(const char* module, const char* what, const std::string& origin, std::string problem) {
+    ofLogWarning(module) << what << " " << origin << ": " << problem;
+    loadProblem = std::move(problem);
+    return false;
+}
+
 bool ofxXmlSettings::parse(const std::string& text, const std::string& origin, const char* module) {
     if (text.empty()) {
-        ofLogWarning(module) << "Could not load " << origin << ": it is empty";
-        return false;
+        return refuse(module, "Could not load", origin, "it is empty");
     }
     if (text.find('\0') != std::string::npos) {
         // TinyXML would stop at the first NUL and accept whatever came before it.
-        ofLogWarning(module) << "Could not load " << origin << ": it holds a NUL byte";
-        return false;
+        return refuse(module, "Could not load", origin, "it holds a NUL byte");
     }
     std::unique_ptr<TiXmlDocument> parsed(new TiXmlDocument);
     std::string normalized = normalizeLineEnds(text);
@@ -332,9 +336,8 @@ bool ofxXmlSettings::parse(const std::string& text, const std::string& origin, c
     const char* const begin = normalized.c_str();
     const XmlStructureCheck::Result shape = XmlStructureCheck::check(begin, utf8, {maxDepth, maxAttributes});
     if (!shape.problem.empty()) {
-        ofLogWarning(module) << "Could not parse " << origin << ": " << shape.problem << " at line "
-                             << lineOf(begin, begin + shape.offset);
-        return false;
+        return refuse(module, "Could not parse", origin,
+                      shape.problem + " at line " + std::to_string(lineOf(begin, begin + shape.offset)));
     }
     const char* const stop = parsed->Parse(begin, nullptr, encoding);
     if (parsed->Error()) {
@@ -345,21 +348,19 @@ bool ofxXmlSettings::parse(const std::string& text, const std::string& origin, c
         }
         std::string description = parsed->ErrorDesc();
         if (!description.empty() && description.back() == '.') description.pop_back();
-        ofLogWarning(module) << "Could not parse " << origin << ": " << description << place;
-        return false;
+        return refuse(module, "Could not parse", origin, description + place);
     }
     if (stop && *stop != '\0') {
         // TinyXML stops quietly at top-level text and drops all that follows.
-        ofLogWarning(module) << "Could not parse " << origin << ": text outside any element at line "
-                             << lineOf(begin, stop);
-        return false;
+        return refuse(module, "Could not parse", origin,
+                      "text outside any element at line " + std::to_string(lineOf(begin, stop)));
     }
     if (hasStrayEndTag(*parsed)) {
-        ofLogWarning(module) << "Could not parse " << origin << ": an end tag without its start tag";
-        return false;
+        return refuse(module, "Could not parse", origin, "an end tag without its start tag");
     }
     document = std::move(parsed);
     levels.assign(1, Level(document.get()));
+    loadProblem.clear();
     return true;
 }
 
@@ -368,11 +369,12 @@ bool ofxXmlSettings::load(const std::string& file) {
     std::string contents;
     std::string problem;
     if (!readRegularFile(path, contents, problem)) {
-        ofLogWarning("ofxXmlSettings::load") << "Could not load " << path << ": " << problem;
-        return false;
+        return refuse("ofxXmlSettings::load", "Could not load", path, problem);
     }
     return parse(contents, path, "ofxXmlSettings::load");
 }
+
+const std::string& ofxXmlSettings::getLoadProblem() const { return loadProblem; }
 
 bool ofxXmlSettings::loadFromBuffer(const std::string& text) {
     return parse(text, "the buffer", "ofxXmlSettings::loadFromBuffer");

@@ -82,6 +82,10 @@ public:
     /// Parses `text` as `load` parses a file's contents (same refusals, same
     /// log line); on success it becomes the document at level 0.
     bool loadFromBuffer(const std::string& text);
+    /// Why the last `load` or `loadFromBuffer` refused its text, as its log line
+    /// says it after the file's name ("elements nested deeper than 256 levels at
+    /// line 3"); empty when nothing was refused yet or the last one succeeded.
+    const std::string& getLoadProblem() const;
     /// The document as `save` would write it.
     void copyXmlToString(std::string& text) const;
     /// Empties the document and returns to level 0.
@@ -173,9 +177,13 @@ private:
     const std::string* valueText(const std::string& tag, int which) const;
     const std::string* attributeText(const std::string& tag, const std::string& attribute, int which) const;
     bool parse(const std::string& text, const std::string& origin, const char* module);
+    /// Logs "WHAT ORIGIN: PROBLEM" as a warning of `module`, keeps the problem
+    /// for getLoadProblem and gives false.
+    bool refuse(const char* module, const char* what, const std::string& origin, std::string problem);
 
     std::unique_ptr<TiXmlDocument> document;
     // levels[0] is the document; each further entry is an element entered
     // with pushTag. Mutable: reads remember where they found a child.
     mutable std::vector<Level> levels;
+    std::string loadProblem;
 };

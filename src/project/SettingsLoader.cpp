@@ -475,12 +475,16 @@ bool SettingsLoader::save(SurfaceManager& surfaceManager, std::string fileName) 
     return xml.save(fileName);
 }
 
+const std::string& SettingsLoader::getLoadProblem() const { return loadProblem; }
+
 bool SettingsLoader::load(SurfaceManager& surfaceManager, MediaServer& mediaServer, std::string fileName) {
     ofxXmlSettings xml;
     if (!xml.load(fileName)) {
+        loadProblem = xml.getLoadProblem();
         ofLogWarning(loadModule) << "Could not load XML settings";
         return false;
     }
+    loadProblem.clear();
     if (!xml.tagExists("surfaces")) xml.addTag("surfaces");
     const int numPresets = xml.getNumTags("surfaces");
     std::cout << "numPresets: " << numPresets << std::endl;

@@ -65,6 +65,10 @@ public:
     /// released after the new surfaces hold theirs, so a source both projects
     /// use stays loaded. Needs a GL context.
     bool load(SurfaceManager& surfaceManager, MediaServer& mediaServer, std::string fileName);
+    /// Why the last `load` refused its file, in the XML reader's words ("elements
+    /// nested deeper than 256 levels at line 3"); empty after a load that
+    /// succeeded and before any load.
+    const std::string& getLoadProblem() const;
 
     /// Writes the default document, one preset without surfaces, to `fileName`
     /// as `save` writes. True when it was written.
@@ -99,6 +103,7 @@ private:
     static SettingsLoader* _instance;
 
     std::string lastLoadedFilename;
+    std::string loadProblem;
 };
 
 } // namespace velmora

@@ -164,12 +164,16 @@ TEST(HostProgram, AProjectThatCannotBeLoadedEndsTheProgramWithOneLineAndStatusOn
     struct Row {
         const char* name;
         std::string contents; // empty: a folder of that name
+        const char* reason;   // as the line gives it
     };
+    std::string deep;
+    for (int level = 0; level < 38000; ++level) deep += "<a>";
     const Row rows[] = {
-        {"not well-formed", "<surfaces><surface type=\"1\"><vertices>"},
-        {"a NUL byte", std::string("<surfaces>\0</surfaces>\n", 23)},
-        {"bytes that are no text", std::string(300, '\xFF')},
-        {"a folder of that name", ""},
+        {"not well-formed", "<surfaces><surface type=\"1\"><vertices>", "Error reading Element value"},
+        {"a NUL byte", std::string("<surfaces>\0</surfaces>\n", 23), "it holds a NUL byte"},
+        {"bytes that are no text", std::string(300, '\xFF'), "Error document empty"},
+        {"a folder of that name", "", "it is a folder"},
+        {"nested 38,000 deep", deep, "elements nested deeper than 256 levels at line 1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -193,8 +197,7 @@ TEST(HostProgram, AProjectThatCannotBeLoadedEndsTheProgramWithOneLineAndStatusOn
         const std::vector<std::string> last = linesStartingWith(run.err, "[ error ] velmora: ");
         ASSERT_EQ(last.size(), 1u) << run.err;
         EXPECT_EQ(last[0], "[ error ] velmora: Cannot start: the project file " + project.string() +
-                               " could not be loaded (ofxVelmora: Failed to load settings. The lines above say "
-                               "what is wrong with it); the file was left untouched");
+                               " could not be loaded: " + row.reason + "; the file was left untouched");
         EXPECT_EQ(velmora_test::linesOf(run.err).back(), last[0]) << "the program's last word";
         // Left untouched: the same bytes (or the same folder) at the same time.
         if (row.contents.empty()) {
