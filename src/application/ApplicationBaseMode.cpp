@@ -20,7 +20,11 @@ void ApplicationBaseMode::onSurfacePressed(Application*, GuiSurfaceEvent&) {}
 void ApplicationBaseMode::onBackgroundPressed(Application*, GuiBackgroundEvent&) {}
 
 void ApplicationBaseMode::cancelPress(Application*) {}
-void ApplicationBaseMode::finishPress(Application*) {}
+void ApplicationBaseMode::finishPress(Application* app) {
+    if (heldButton == -1) return;
+    ofMouseEventArgs release(ofMouseEventArgs::Released, 0.0f, 0.0f, heldButton);
+    onMouseReleased(app, release);
+}
 
 bool ApplicationBaseMode::takePress(Application* app, ofMouseEventArgs& args) {
     if (heldButton != -1 && args.button == heldButton) {

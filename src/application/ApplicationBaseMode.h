@@ -70,7 +70,9 @@ public:
     /// release would, recording what that release records. The application
     /// calls it before a key acts while a button is held, so that the key
     /// (an undo, say) finds every step of the drag recorded and no drag goes
-    /// on past it. Default: nothing.
+    /// on past it. Default: when `takePress` holds a button, `onMouseReleased`
+    /// with a release of that button (no release handling reads its position);
+    /// otherwise nothing.
     virtual void finishPress(Application* app);
 
     /// The mode's canvas offset in window pixels. Default: (0, 0, 0), always.

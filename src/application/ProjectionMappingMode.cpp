@@ -155,13 +155,6 @@ void ProjectionMappingMode::onMouseReleased(Application*, ofMouseEventArgs& args
     gui->getProjectionEditorWidget()->stopDragJoints();
 }
 
-void ProjectionMappingMode::finishPress(Application* app) {
-    if (heldButton == -1) return;
-    // No release handling here reads the position.
-    ofMouseEventArgs release(ofMouseEventArgs::Released, 0.0f, 0.0f, heldButton);
-    onMouseReleased(app, release);
-}
-
 void ProjectionMappingMode::cancelPress(Application* app) {
     if (heldButton == -1) return;
     heldButton = -1;

@@ -71,8 +71,6 @@ public:
     /// the scale of the press and stops without a report; surface and joint
     /// drags stop where they are (their press recorded them).
     void cancelPress(Application* app) override;
-    /// Ends a held press as the release of its button would.
-    void finishPress(Application* app) override;
 
     /// Selects the pressed vertex (`SelVertexCmd`) and records it for the drag
     /// (`MvSurfaceVertCmd`): two undo steps, the first of which puts the vertex back.

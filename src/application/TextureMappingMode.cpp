@@ -205,13 +205,6 @@ void TextureMappingMode::onMouseReleased(Application* app, ofMouseEventArgs& arg
     editor->stopDragJoints();
 }
 
-void TextureMappingMode::finishPress(Application* app) {
-    if (heldButton == -1) return;
-    // No release handling here reads the position.
-    ofMouseEventArgs release(ofMouseEventArgs::Released, 0.0f, 0.0f, heldButton);
-    onMouseReleased(app, release);
-}
-
 void TextureMappingMode::cancelPress(Application*) {
     if (heldButton == -1) return;
     heldButton = -1;

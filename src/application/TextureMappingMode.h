@@ -89,8 +89,6 @@ public:
     /// press found it, a joint drag the surface's texture coordinates; a
     /// texture-area drag stops where it is (its press recorded it).
     void cancelPress(Application* app) override;
-    /// Ends a held press as the release of its button would.
-    void finishPress(Application* app) override;
     /// A press that met no joint and not the texture area: deselects the
     /// joints (`DeselectTexCoordCmd` when one is selected) and starts a pan.
     void onBackgroundPressed(Application* app, GuiBackgroundEvent& event) override;
