@@ -5,12 +5,12 @@
 // figure includes the rendering itself, not only the submission.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "ofAppRunner.h"
 #include "ofGL.h"
 #include "ofGLUtils.h"
@@ -26,7 +26,8 @@ constexpr int quadSize = 256;
 constexpr int rounds = 15;
 constexpr int framesPerBatch = 20;
 
-using Clock = std::chrono::steady_clock;
+using velmora_bench::frameMilliseconds;
+using velmora_bench::median;
 
 struct Scene {
     /// Drawn size of each quad in window pixels.
@@ -124,20 +125,6 @@ void drawWithPlainGl(const Scene& scene) {
     glDisable(GL_TEXTURE_2D);
 }
 
-/// Milliseconds of one frame: clear, draw, wait for the GPU.
-double frame(const std::function<void()>& draw) {
-    const Clock::time_point start = Clock::now();
-    glClear(GL_COLOR_BUFFER_BIT);
-    draw();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 /// Runs the three variants in turns and prints their median frame times.
 void measure(const Scene& scene, const char* title) {
     struct Variant {
@@ -151,11 +138,11 @@ void measure(const Scene& scene, const char* title) {
         {"ofMesh::draw, pixel coordinates", [&] { drawWithMeshInPixels(scene); }, {}},
     };
     for (Variant& variant : variants) {
-        for (int i = 0; i < framesPerBatch; ++i) frame(variant.draw); // warm up
+        for (int i = 0; i < framesPerBatch; ++i) frameMilliseconds(variant.draw); // warm up
     }
     for (int round = 0; round < rounds; ++round) {
         for (Variant& variant : variants) {
-            for (int i = 0; i < framesPerBatch; ++i) variant.times.push_back(frame(variant.draw));
+            for (int i = 0; i < framesPerBatch; ++i) variant.times.push_back(frameMilliseconds(variant.draw));
         }
     }
 

@@ -18,6 +18,7 @@
 #include <FreeImage.h>
 
 #include "AllocationCount.h"
+#include "FrameTiming.h"
 #include "TemporaryFolder.h"
 #include "media/MediaServer.h"
 #include "ofGL.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+using velmora_bench::median;
+
 using Clock = std::chrono::steady_clock;
 using velmora_bench::AllocationCount;
 using ofx::velmora::BaseSource;
@@ -39,11 +42,6 @@ using ofx::velmora::MediaServer;
 
 double microseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 /// A host's generated source that draws nothing, so only the server's own work is timed.

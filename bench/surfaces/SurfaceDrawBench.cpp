@@ -11,7 +11,6 @@
 //     bench_surfaces [ROUNDS]
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "FrameTiming.h"
 #include "ofAppRunner.h"
 #include "ofGL.h"
 #include "ofGLUtils.h"
@@ -42,7 +42,8 @@
 namespace {
 
 using namespace ofx::velmora;
-using Clock = std::chrono::steady_clock;
+using velmora_bench::frameMilliseconds;
+using velmora_bench::median;
 
 constexpr float surfaceSize = 25.0f;
 constexpr int framesPerBatch = 10;
@@ -169,20 +170,6 @@ void drawPlain(const std::vector<PlainSurface>& surfaces, GLuint texture) {
     glDisable(GL_BLEND);
 }
 
-/// Milliseconds of one frame: clear, draw, wait for the renderer.
-double frame(const std::function<void()>& draw) {
-    const Clock::time_point start = Clock::now();
-    glClear(GL_COLOR_BUFFER_BIT);
-    draw();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 /// A preset of `count` surfaces of one kind, sharing `source`; owns them.
 class Preset {
 public:
@@ -223,11 +210,11 @@ struct Variant {
 /// Runs the variants in turns; returns their medians in order.
 std::vector<double> race(std::vector<Variant>& variants, int rounds) {
     for (Variant& v : variants) {
-        for (int i = 0; i < framesPerBatch; ++i) frame(v.draw); // warm up
+        for (int i = 0; i < framesPerBatch; ++i) frameMilliseconds(v.draw); // warm up
     }
     for (int round = 0; round < rounds; ++round) {
         for (Variant& v : variants) {
-            for (int i = 0; i < framesPerBatch; ++i) v.times.push_back(frame(v.draw));
+            for (int i = 0; i < framesPerBatch; ++i) v.times.push_back(frameMilliseconds(v.draw));
         }
     }
     std::vector<double> medians;
