@@ -1,5 +1,6 @@
 #include "MvSelectionCmd.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "surfaces/BaseSurface.h"
@@ -9,7 +10,7 @@ namespace ofx {
 namespace velmora {
 
 MvSelectionCmd::MvSelectionCmd(SurfaceManager* surfaceManager, const Vec3& offset)
-    : surfaceManager(surfaceManager), offset(offset), movedSurface(nullptr), movedVertex(-1) {}
+    : surfaceManager(surfaceManager), offset(offset), movedSurface(nullptr), movedVertex(-1), surfaceGone(false) {}
 
 void MvSelectionCmd::exec() {
     logExec("MvSelectionCmd");
@@ -26,8 +27,17 @@ void MvSelectionCmd::exec() {
     surfaceManager->moveSelectionBy(offset);
 }
 
+void MvSelectionCmd::letGoOf(const BaseSurface* deleted) {
+    if (movedSurface != nullptr && movedSurface == deleted) {
+        movedSurface = nullptr;
+        surfaceGone = true;
+    }
+    movedSurfaces.erase(std::remove(movedSurfaces.begin(), movedSurfaces.end(), deleted), movedSurfaces.end());
+}
+
 void MvSelectionCmd::undo() {
     logUndo("MvSelectionCmd");
+    if (surfaceGone) return;
     if (movedSurface == nullptr) {
         for (BaseSurface* surface : movedSurfaces) surface->moveBy(-offset);
     } else if (movedVertex >= 0) {

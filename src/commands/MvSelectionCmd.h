@@ -30,6 +30,8 @@ public:
     void exec() override;
     /// Logs "undo", then moves the captured target by the negated offset.
     void undo() override;
+    /// Drops `surface` from what moved; undo then leaves it out.
+    void letGoOf(const BaseSurface* surface) override;
 
 private:
     SurfaceManager* surfaceManager;
@@ -41,6 +43,8 @@ private:
     int movedVertex;
     /// The surfaces that moved when nothing was selected (not owned).
     std::vector<BaseSurface*> movedSurfaces;
+    /// Whether `movedSurface` was deleted since (nothing left to move back).
+    bool surfaceGone;
 };
 
 } // namespace velmora
