@@ -8,7 +8,8 @@
 //
 // Each sequence runs in a fresh child process. To shrink a failing seed, run
 // this program by hand with VELMORA_SHRINK=1 (or the seed's number) and the
-// seed's test in --gtest_filter (seed n is in case n / 2); it prints the
+// seed's test in --gtest_filter (seed n is in case n / 2; VELMORA_SEED_OFFSET
+// runs the seeds from that number on instead); it prints the
 // shortest sequence it found that fails the same way, ready to become a row.
 
 #include <algorithm>
@@ -98,8 +99,11 @@ class EditorRandomInput : public ::testing::TestWithParam<int> {};
 
 TEST_P(EditorRandomInput, KeepsTheWorkIntact) {
     ASSERT_FALSE(mediaFolder().empty());
+    // VELMORA_SEED_OFFSET shifts every seed, to run other seeds by hand.
+    const char* offsetText = std::getenv("VELMORA_SEED_OFFSET");
+    const int offset = offsetText != nullptr ? std::atoi(offsetText) : 0;
     for (int i = 0; i < seedsPerCase; ++i) {
-        const std::uint32_t seed = static_cast<std::uint32_t>(GetParam() * seedsPerCase + i);
+        const std::uint32_t seed = static_cast<std::uint32_t>(offset + GetParam() * seedsPerCase + i);
         const InputSequence events = velmora_test::randomInput(seed, eventsPerSequence);
         const std::string failure = velmora_test::runInputInChild(events, mediaFolder());
         if (failure.empty()) continue;
