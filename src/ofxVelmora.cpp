@@ -7,6 +7,7 @@
 #include "application/PresentationMode.h"
 #include "application/ProjectionMappingMode.h"
 #include "application/TextureMappingMode.h"
+#include "project/SettingsLoader.h"
 #include "sources/BaseSource.h"
 #include "sources/SourceType.h"
 #include "surfaces/BaseSurface.h"
@@ -45,7 +46,12 @@ ofMouseEventArgs mouseRecord(int x, int y, int button, ofMouseEventArgs::Type ty
 
 } // namespace
 
-ofxVelmora::ofxVelmora() = default;
+// The data folder and its media folders are made before the application is:
+// its media server lists them, and copies media from the boot folder and the
+// USB sticks into them, while it is being built. The comma keeps that ahead of
+// the member's construction without a member of its own; a folder that cannot
+// be made is reported there, and again when setup writes the default project.
+ofxVelmora::ofxVelmora() : application((ofx::velmora::SettingsLoader::instance()->makeFolders(""), ofx::velmora::Application())) {}
 ofxVelmora::~ofxVelmora() = default;
 
 void ofxVelmora::setup() { application.setup(); }

@@ -33,10 +33,18 @@ enum Mode : int {
 /// mouse callbacks the way `ofApp` does. The editing operations are undoable
 /// commands; preset cloning and erasing and `togglePauseForSurface` act
 /// directly and are not. Main thread only.
+///
+/// The project lives in the data folder (by default `data/` beside the
+/// executable; `ofSetDataPathRoot` moves it): `ofxvelmora.xml` and the media
+/// folders `sources/images/` and `sources/videos/`. The host owns the facade
+/// and its generated sources; the facade owns everything else, and leaves
+/// nothing behind in process-wide state that would outlive it, so it may be
+/// held in a global (destroyed after `main` returns) as well as in the app.
 class ofxVelmora {
 public:
-    /// Constructs the application (media folders listed, presentation mode,
-    /// cursor hidden).
+    /// Makes the data folder and its media folders where missing (an error
+    /// line for one that cannot be made), then constructs the application
+    /// (media folders listed, presentation mode, cursor hidden).
     ofxVelmora();
     ~ofxVelmora();
 
@@ -64,6 +72,9 @@ public:
 
     /// Registers a host's generated source (the host keeps owning it and keeps
     /// it alive while the editor runs). A duplicate name ends the process.
+    /// Register every source before `setup`: the project is loaded there, and
+    /// a surface whose saved source is not registered by then keeps the
+    /// default source, so the next save drops the assignment.
     void registerFboSource(ofx::velmora::FboSource& source);
     /// The same; `source` must not be null.
     void registerFboSource(ofx::velmora::FboSource* source);

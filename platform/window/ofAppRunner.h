@@ -11,7 +11,9 @@
 // queued messages are delivered, then the update event, the background clear
 // (when automatic), a screen projection with the origin at the top-left corner
 // and y down, the draw event, and the buffer swap. The loop holds the frame
-// rate (60 per second unless set) by sleeping until the next frame is due.
+// rate (60 per second unless set) by sleeping until the next frame is due;
+// on Wayland the swap never waits for the compositor, so that a hidden
+// window (screen blanked or locked) still takes input and ends on Escape.
 // The application's callbacks listen at OF_EVENT_ORDER_APP; listeners at
 // OF_EVENT_ORDER_BEFORE_APP see input first and consume it by returning true.
 // The escape key closes the window after the listeners have seen it.

@@ -1,7 +1,24 @@
 // The GLFW window: creation with an OpenGL 2.1 compatibility context, GLEW,
 // and input queued from GLFW's callbacks and delivered from the frame loop.
 // Leaves out multiple windows and monitors other than the primary one.
+//
+// Window systems: Wayland when WAYLAND_DISPLAY names a compositor (and GLFW
+// was built with it), X11 otherwise. GLFW 3.3 has no platform choice and
+// connects to X11 (Xwayland on a Wayland desktop).
+//
+// GL loader: GLEW, also on Wayland, where GLFW makes an EGL context. Debian's
+// GLEW is a GLX build: glewInit loads the GL entry points through libGL's
+// dispatch, which serves EGL contexts as well, and then fails with
+// GLEW_ERROR_NO_GLX_DISPLAY only because it goes on to look for GLX
+// extensions, which an EGL context has none of. That one error is accepted on
+// an EGL context, once the entry points beyond GL 1.1 that the system calls
+// unconditionally are found loaded. This keeps one loader and one set of
+// packages on every release; GLEW's EGL build is not packaged by Debian, and
+// libepoxy would mean changing every file that includes GL and how
+// extensions are queried (GLEW_ARB_...), for nothing the system uses.
 #include "ofGlfwWindow.h"
+
+#include <dlfcn.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -52,19 +69,123 @@ GlfwConnection& glfwConnection() {
     return *connection;
 }
 
-/// Initialises GLFW unless it already is, for the display in DISPLAY. GLFW
-/// stays initialised when a window closes: shutting it down would unload the
-/// GL driver, and with it what leak checkers need to tell the driver's own
-/// allocations from ours. It is shut down only to connect to another display.
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/// Whether GLFW should connect to a Wayland compositor: one is named and this
+/// GLFW can speak to it.
+bool waylandWanted() {
+    if (environment("WAYLAND_DISPLAY").empty()) return false;
+#ifdef GLFW_PLATFORM
+    return glfwPlatformSupported(GLFW_PLATFORM_WAYLAND) == GLFW_TRUE;
+#else
+    return false;
+#endif
+}
+
+/// Initialises GLFW unless it already is, for the window system named by the
+/// environment: the compositor in WAYLAND_DISPLAY, else the X display in
+/// DISPLAY. GLFW stays initialised when a window closes: shutting it down
+/// would unload the GL driver, and with it what leak checkers need to tell
+/// the driver's own allocations from ours. It is shut down only to connect
+/// to another display.
 bool initGlfw() {
     GlfwConnection& connection = glfwConnection();
-    const char* variable = std::getenv("DISPLAY");
-    const std::string display = variable ? variable : "";
+    const bool wayland = waylandWanted();
+    const std::string display =
+        wayland ? "wayland " + environment("WAYLAND_DISPLAY") : "x11 " + environment("DISPLAY");
     if (connection.initialised && connection.display == display) return true;
     if (connection.initialised) glfwTerminate();
+#ifdef GLFW_PLATFORM
+    // Left to choose, GLFW 3.4 tries Wayland first, and libwayland prints a
+    // line of its own (about XDG_RUNTIME_DIR) where there is no compositor.
+    glfwInitHint(GLFW_PLATFORM, wayland ? GLFW_PLATFORM_WAYLAND : GLFW_PLATFORM_X11);
+#endif
+#ifdef GLFW_WAYLAND_LIBDECOR
+    // libdecor prints lines of its own when no decoration plugin is
+    // installed; without it GLFW asks the compositor for decorations, or
+    // draws plain ones itself.
+    glfwInitHint(GLFW_WAYLAND_LIBDECOR, GLFW_WAYLAND_DISABLE_LIBDECOR);
+#endif
     connection.initialised = glfwInit() == GLFW_TRUE;
     connection.display = display;
     return connection.initialised;
+}
+
+/// Whether the current context is an EGL one. GLFW reports the context API
+/// it was asked for, "native", which on Wayland means EGL; so the question
+/// goes to libEGL itself, when GLFW has loaded it.
+bool eglContextCurrent() {
+    void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!egl) return false;
+    using GetCurrentContext = void* (*)();
+    const auto getCurrentContext = reinterpret_cast<GetCurrentContext>(dlsym(egl, "eglGetCurrentContext"));
+    const bool current = getCurrentContext && getCurrentContext() != nullptr;
+    dlclose(egl);
+    return current;
+}
+
+/// Whether the window is on a Wayland compositor, whose frame callbacks a
+/// swap with vertical sync waits for.
+bool onWayland(GLFWwindow* window) {
+#ifdef GLFW_PLATFORM
+    (void)window;
+    return glfwGetPlatform() == GLFW_PLATFORM_WAYLAND;
+#else
+    // GLFW 3.3 built for Wayland gives every window an EGL context; built
+    // for X11 it gives GLX, the only kind the system asks for.
+    (void)window;
+    return eglContextCurrent();
+#endif
+}
+
+/// The entry points beyond GL 1.1 that the system calls without asking
+/// first (framebuffer objects are looked up where they are used).
+struct EntryPoint {
+    const char* name;
+    bool loaded;
+};
+
+/// The first entry point of the list above that GLEW left null, or null.
+const char* missingEntryPoint() {
+    const EntryPoint entryPoints[] = {
+        {"glActiveTexture", glActiveTexture != nullptr},
+        {"glClientActiveTexture", glClientActiveTexture != nullptr},
+        {"glBlendEquation", glBlendEquation != nullptr},
+        {"glBlendEquationSeparate", glBlendEquationSeparate != nullptr},
+        {"glBlendFuncSeparate", glBlendFuncSeparate != nullptr},
+        {"glBindBuffer", glBindBuffer != nullptr},
+    };
+    for (const EntryPoint& entryPoint : entryPoints) {
+        if (!entryPoint.loaded) return entryPoint.name;
+    }
+    return nullptr;
+}
+
+/// Initialises GLEW for the current context; on failure returns
+/// false with the reason in `whyNot`.
+bool initGlew(std::string& whyNot) {
+    GLenum status = glewInit();
+    // GLEW's GLX build on an EGL context (see the top of this file).
+    if (status == GLEW_ERROR_NO_GLX_DISPLAY && eglContextCurrent()) status = GLEW_OK;
+    if (status != GLEW_OK) {
+        whyNot = std::string("GLEW could not be initialised (") +
+                 reinterpret_cast<const char*>(glewGetErrorString(status)) + ")";
+        return false;
+    }
+    if (!GLEW_VERSION_2_1) {
+        whyNot = std::string("the OpenGL context is older than 2.1 (") +
+                 reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")";
+        return false;
+    }
+    if (const char* missing = missingEntryPoint()) {
+        whyNot = std::string("GLEW did not load ") + missing + " although the context is OpenGL " +
+                 reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return false;
+    }
+    return true;
 }
 
 /// The generic and the side's code of a modifier key; false for other keys.
@@ -150,18 +271,18 @@ std::unique_ptr<ofGlfwWindow> ofGlfwWindow::open(int width, int height, bool ful
         return nullptr;
     }
     glfwMakeContextCurrent(window);
-    const GLenum glew = glewInit();
-    if (glew != GLEW_OK || !GLEW_VERSION_2_1) {
-        whyNot = glew != GLEW_OK ? std::string("GLEW could not be initialised (") +
-                                       reinterpret_cast<const char*>(glewGetErrorString(glew)) + ")"
-                                 : std::string("the OpenGL context is older than 2.1 (") +
-                                       reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")";
+    if (!initGlew(whyNot)) {
         glfwDestroyWindow(window);
         return nullptr;
     }
-    // Vertical sync where the display has it; the frame loop paces itself
-    // anyway, since under Xvfb the swap never blocks.
-    glfwSwapInterval(1);
+    // On X11, vertical sync where the display has it; the frame loop paces
+    // itself anyway, since under Xvfb the swap never blocks. On Wayland a
+    // swap with vertical sync waits for the compositor's frame callback,
+    // which never comes while the surface is hidden (screen blanked or
+    // locked): the loop would stop taking input, Escape included. There the
+    // swap does not wait and the loop's own pacing holds the frame rate; the
+    // compositor still shows whole frames, so nothing tears.
+    glfwSwapInterval(onWayland(window) ? 0 : 1);
 
     std::unique_ptr<ofGlfwWindow> opened(new ofGlfwWindow(window));
     glfwSetWindowUserPointer(window, opened.get());

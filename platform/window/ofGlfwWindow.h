@@ -22,7 +22,9 @@ class ofBaseApp;
 class ofGlfwWindow {
 public:
     /// Opens a window of `width` x `height` (the monitor's size when
-    /// `fullscreen`), makes its context current and initialises GLEW. Returns
+    /// `fullscreen`), makes its context current and initialises GLEW. The
+    /// window is on the Wayland compositor named by WAYLAND_DISPLAY when GLFW
+    /// can speak Wayland, else on the X display named by DISPLAY. Returns
     /// null with the reason in `whyNot` when there is no display or no usable
     /// OpenGL 2.1.
     static std::unique_ptr<ofGlfwWindow> open(int width, int height, bool fullscreen, const std::string& title,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ofFile.h"
@@ -514,9 +515,29 @@ bool SettingsLoader::load(SurfaceManager& surfaceManager, MediaServer& mediaServ
 }
 
 bool SettingsLoader::create(std::string fileName) {
+    // A host started beside a data folder that does not exist yet gets one:
+    // only a folder that cannot be made keeps the save from being tried.
+    makeFolders(fileName);
     ofxXmlSettings xml;
     xml.addTag("surfaces");
     return xml.save(fileName);
+}
+
+bool SettingsLoader::makeFolders(std::string fileName) {
+    // The media server's local folders; the project's folder first, so that
+    // its failure is the one reported for a data folder that cannot be made.
+    const std::string folders[] = {of::filesystem::path(ofToDataPath(fileName, true)).parent_path().string(),
+                                   ofToDataPath("sources/images/", true), ofToDataPath("sources/videos/", true)};
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        of::filesystem::create_directories(folder, error);
+        if (error || !of::filesystem::is_directory(folder, error)) {
+            ofLogError("SettingsLoader::makeFolders")
+                << "Could not make the folder " << folder << ": " << (error ? error.message() : "a file is in the way");
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string SettingsLoader::getLastLoadedFilename() { return lastLoadedFilename; }

@@ -71,8 +71,17 @@ public:
     const std::string& getLoadProblem() const;
 
     /// Writes the default document, one preset without surfaces, to `fileName`
-    /// as `save` writes. True when it was written.
+    /// as `save` writes, after `makeFolders(fileName)`. True when it was written.
     bool create(std::string fileName);
+
+    /// Makes what is missing of the folder that holds `fileName` (relative to
+    /// the data folder: the data folder itself for a plain name) and of the
+    /// local media folders in the data folder, "sources/images/" and
+    /// "sources/videos/". True when they all exist afterwards. A folder that
+    /// cannot be made (no permission, a file in the way) gives one error line,
+    /// "Could not make the folder <path>: <reason>" (module
+    /// "SettingsLoader::makeFolders"), and false; what could be made stays.
+    bool makeFolders(std::string fileName);
 
     /// The file name given to the last successful `load`, exactly as passed;
     /// "surfaces.xml" before any.

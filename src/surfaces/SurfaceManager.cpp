@@ -22,9 +22,11 @@ namespace velmora {
 
 ofEvent<BaseSurface*>& SurfaceManager::surfaceDeletingEvent() {
     // Built on first use, so that it exists before any manager or command
-    // that may announce, whatever the order of static construction.
-    static ofEvent<BaseSurface*> event;
-    return event;
+    // that may announce, whatever the order of static construction; never
+    // destroyed, so that a manager a host keeps in a global, destroyed after
+    // main returns, still finds it to remove its listener.
+    static ofEvent<BaseSurface*>* event = new ofEvent<BaseSurface*>;
+    return *event;
 }
 
 void SurfaceManager::destroySurface(BaseSurface* surface) {

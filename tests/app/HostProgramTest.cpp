@@ -22,6 +22,7 @@
 #include "FileContents.h"
 #include "LogLines.h"
 #include "PngEncoder.h"
+#include "ProgramCommand.h"
 #include "TemporaryFolder.h"
 
 namespace {
@@ -53,6 +54,7 @@ ProgramRun runProgram(const fs::path& folder, std::chrono::seconds settle, const
                std::chrono::seconds limit) {
     const fs::path outFile = folder / "out.txt";
     const fs::path errFile = folder / "err.txt";
+    const velmora_test::ProgramCommand program((folder / "velmora").string());
     const pid_t child = ::fork();
     if (child == 0) {
         ::chdir(folder.c_str());
@@ -63,8 +65,7 @@ ProgramRun runProgram(const fs::path& folder, std::chrono::seconds settle, const
         // Mesa, GLib and GStreamer keep caches to the end by design; the
         // library's own leaks are the other tests' to find.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        const std::string program = (folder / "velmora").string();
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::execv(program.file(), program.argv());
         ::_exit(127);
     }
     ProgramRun run;

@@ -134,11 +134,32 @@ TEST_F(ApplicationSetup, ProjectPathThatIsAFolderIsNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(project));
 }
 
-TEST_F(ApplicationSetup, DefaultThatCannotBeWrittenThrows) {
-    // A data folder that does not exist: nothing can be written into it.
+TEST_F(ApplicationSetup, MissingDataFolderIsMadeWithItsMediaFoldersBeforeTheDefaultIsWritten) {
     const std::string previous = ofGetDataPathRoot();
-    ofSetDataPathRoot(data.path() + "missing/");
+    const std::string missing = data.path() + "missing/deeper/";
+    ofSetDataPathRoot(missing);
+    {
+        Application fresh(velmora_test::noExternalMedia(data));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        fresh.setup();
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fresh.getSurfaceManager()->getNumPresets(), 1u);
+    }
+    ofSetDataPathRoot(previous);
+    EXPECT_TRUE(std::filesystem::is_regular_file(missing + "ofxvelmora.xml"));
+    EXPECT_TRUE(std::filesystem::is_directory(missing + "sources/images"));
+    EXPECT_TRUE(std::filesystem::is_directory(missing + "sources/videos"));
+}
+
+TEST_F(ApplicationSetup, DefaultThatCannotBeWrittenThrows) {
+    // A data folder that cannot be made: a file stands where it would be.
+    velmora_test::writeFile(data.path() + "blocked", "a file, not a folder");
+    const std::string previous = ofGetDataPathRoot();
+    ofSetDataPathRoot(data.path() + "blocked/data/");
     std::string message;
+    std::string err;
     {
         Application fresh(velmora_test::noExternalMedia(data));
         testing::internal::CaptureStdout();
@@ -149,11 +170,12 @@ TEST_F(ApplicationSetup, DefaultThatCannotBeWrittenThrows) {
             message = error.what();
         }
         testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
+        err = testing::internal::GetCapturedStderr();
     }
     ofSetDataPathRoot(previous);
     EXPECT_EQ(message, "ofxVelmora: Failed to create default settings file.");
-    EXPECT_FALSE(std::filesystem::exists(data.path() + "missing"));
+    EXPECT_NE(err.find("Could not make the folder " + data.path() + "blocked/data"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.path() + "blocked"));
 }
 
 TEST_F(ApplicationSetup, LoadXmlSettingsReportsMissingAndBrokenFilesAndKeepsTheComposition) {

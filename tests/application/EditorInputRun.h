@@ -41,6 +41,7 @@ extern char** environ;
 #include "FileContents.h"
 #include "GlTestWindow.h"
 #include "InputSequence.h"
+#include "ProgramCommand.h"
 #include "TestMedia.h"
 #include "TestSources.h"
 #include "application/Application.h"
@@ -836,11 +837,12 @@ inline std::string runInputInChild(const InputSequence& events, const std::strin
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string program = "/proc/self/exe";
     // A test of the program has to be chosen for its environments to be set
-    // up; the child ends in the environment, before the test runs.
-    std::string filter = "--gtest_filter=*EditorInputRegressions.*";
-    char* argv[] = {program.data(), filter.data(), nullptr};
+    // up; the child ends in the environment, before the test runs. The path
+    // is read rather than exec'd as /proc/self/exe, which under an emulator
+    // names the emulator's file.
+    const ProgramCommand program(std::filesystem::read_symlink("/proc/self/exe").string(),
+                                 {"--gtest_filter=*EditorInputRegressions.*"});
 
     const pid_t child = fork();
     if (child < 0) return "fork failed\n";
@@ -849,7 +851,7 @@ inline std::string runInputInChild(const InputSequence& events, const std::strin
         const int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
         if (errors >= 0) dup2(errors, STDERR_FILENO);
-        execve(program.c_str(), argv, envp.data());
+        execve(program.file(), program.argv(), envp.data());
         _exit(127);
     }
 

@@ -3,11 +3,13 @@
 // real image source with alpha, four placements per kind that overlap, blended
 // over a coloured background. A frame is kept as a point sample of every
 // fourth pixel of the window's top-left 256 x 192 pixels (an RGB PNG of
-// 64 x 48 in reference-frames/), read back from the window.
+// 64 x 48 in reference-frames/), read back from the window, and compared
+// within the rounding that renderers are free to differ by.
 //
 // To record the references again (only when a change of picture is meant):
 //     VELMORA_RECORD_FRAMES=1 build/tests/surfaces/test_surfaces --gtest_filter='ReferenceFrames*'
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -43,8 +45,18 @@ constexpr int frameHeight = 192;
 constexpr int stride = 4;
 constexpr int sampleColumns = frameWidth / stride;
 constexpr int sampleRows = frameHeight / stride;
-// What a frame may differ by, per channel.
-constexpr int tolerance = 1;
+// What a frame may differ by, per channel, between conforming renderers.
+// OpenGL fixes what is drawn but not how the arithmetic rounds: a texture
+// lookup's filtering weights are fixed-point of a precision the renderer
+// chooses, and blending works on 8-bit values whose product each renderer
+// rounds its own way (exactly, or by a shift for the division by 255). A
+// sample of these frames is a filtered texel of the image blended over a
+// filtered texel of the checkerboard, so three roundings, each of which may
+// go either way by one level: llvmpipe with and without its SSE code, and
+// softpipe, differ from one another by up to two levels in a few hundred
+// samples. A real fault (a wrong corner, texture coordinate, alpha or draw
+// order) moves samples by tens of levels.
+constexpr int tolerance = 3;
 
 const glm::u8vec4 background(40, 80, 120, 255);
 
@@ -191,7 +203,7 @@ void writeReference(const std::string& path, const std::vector<std::vector<std::
 
 class ReferenceFramesTest : public SurfaceTest, public ::testing::WithParamInterface<FrameCase> {};
 
-TEST_P(ReferenceFramesTest, FrameMatchesTheRecordedOneWithinOneLevel) {
+TEST_P(ReferenceFramesTest, FrameMatchesTheRecordedOneWithinRenderersRounding) {
     const FrameCase& frame = GetParam();
     velmora_test::TemporaryFolder folder;
     ASSERT_TRUE(folder.ok());
@@ -229,6 +241,7 @@ TEST_P(ReferenceFramesTest, FrameMatchesTheRecordedOneWithinOneLevel) {
     ASSERT_EQ(reference.getHeight(), sampleRows);
     const ofPixels& expected = reference.getPixels();
     int differing = 0;
+    int largest = 0;
     std::string first;
     for (int j = 0; j < sampleRows; ++j) {
         for (int i = 0; i < sampleColumns; ++i) {
@@ -236,6 +249,7 @@ TEST_P(ReferenceFramesTest, FrameMatchesTheRecordedOneWithinOneLevel) {
             for (int c = 0; c < 3; ++c) {
                 const int want = expected[index + static_cast<std::size_t>(c)];
                 const int got = actual[static_cast<std::size_t>(j)][static_cast<std::size_t>(i * 3 + c)];
+                largest = std::max(largest, std::abs(want - got));
                 if (std::abs(want - got) > tolerance) {
                     if (differing == 0) {
                         first = "window pixel (" + std::to_string(i * stride + stride / 2) + ", " +
@@ -248,6 +262,7 @@ TEST_P(ReferenceFramesTest, FrameMatchesTheRecordedOneWithinOneLevel) {
         }
     }
     EXPECT_EQ(differing, 0) << "first difference: " << first;
+    RecordProperty("largest_difference", largest);
 
     // A frame that is all background would compare equal to a broken draw that
     // draws nothing at all: the recorded frame must show the surfaces.

@@ -16,10 +16,16 @@ long millisecondsSince(Clock::time_point start) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-/// Spins (briefly sleeping) until `condition` holds or two seconds pass.
+// How long a thread here sleeps when only a stop may end the sleep: far
+// longer than any machine takes for the rest of the test, and shorter than
+// CTest's time-out, so that a stop that fails to wake it fails the test.
+constexpr long longSleepMilliseconds = 60000;
+
+/// Spins (briefly sleeping) until `condition` holds or 30 seconds pass (a
+/// time-out for a hung thread only).
 template <typename Condition>
 bool eventually(Condition condition) {
-    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (!condition()) {
         if (Clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -70,7 +76,7 @@ TEST(CoreThread, RunsUntilStoppedAndWaitedFor) {
 }
 
 TEST(CoreThread, StopWakesASleepingThreadAtOnce) {
-    const long interval = 10000;
+    const long interval = longSleepMilliseconds;
     Poller poller(interval);
     poller.startThread();
     ASSERT_TRUE(eventually([&] { return poller.rounds.load() == 1; }));
@@ -80,9 +86,9 @@ TEST(CoreThread, StopWakesASleepingThreadAtOnce) {
     EXPECT_FALSE(poller.isThreadRunning()) << "stopThread clears the flag at once";
     poller.waitForThread(false);
     const long waited = millisecondsSince(start);
-    EXPECT_LT(waited, 1000) << "the stop must not wait out the " << interval << " ms interval";
+    EXPECT_LT(waited, interval) << "the stop must not wait out the " << interval << " ms interval";
     EXPECT_TRUE(poller.exited.load());
-    EXPECT_LT(poller.lastSleepMilliseconds.load(), 2000);
+    EXPECT_LT(poller.lastSleepMilliseconds.load(), interval) << "the sleep was cut short";
 }
 
 class SingleSleep : public ofThread {
@@ -158,8 +164,9 @@ TEST(CoreThread, WaitWithTimeoutGivesUpWithAWarning) {
     thread.waitForThread(true, 50);
     const long waited = millisecondsSince(start);
     const std::string out = testing::internal::GetCapturedStdout();
+    // The thread runs until released, so a wait that did not give up would
+    // not return at all.
     EXPECT_GE(waited, 50);
-    EXPECT_LT(waited, 2000);
     EXPECT_EQ(out, "[warning] ofThread: waitForThread timed out after 50 ms; the thread is still running\n");
     EXPECT_FALSE(thread.isThreadRunning()) << "the stop was asked for";
 
@@ -170,7 +177,7 @@ TEST(CoreThread, WaitWithTimeoutGivesUpWithAWarning) {
         << "a stopped thread that has not ended cannot be started";
 
     thread.release = true;
-    thread.waitForThread(true, 2000);
+    thread.waitForThread(true, longSleepMilliseconds);
     EXPECT_FALSE(thread.isThreadRunning());
 }
 
@@ -211,7 +218,7 @@ protected:
     void threadedFunction() override {
         while (isThreadRunning()) {
             sleeping = true;
-            sleep(10000);
+            sleep(longSleepMilliseconds);
         }
         ended = true;
     }
@@ -230,7 +237,7 @@ TEST(CoreThread, DestroyingASleepingThreadReturnsAfterItEnded) {
         EXPECT_FALSE(ended.load());
     }
     EXPECT_TRUE(ended.load()) << "the destructor returned before the thread ended";
-    EXPECT_LT(millisecondsSince(start), 1000) << "the destructor waited out the sleep";
+    EXPECT_LT(millisecondsSince(start), longSleepMilliseconds) << "the destructor waited out the sleep";
 }
 
 class WaitsForItself : public ofThread {

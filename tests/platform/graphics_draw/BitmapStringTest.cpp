@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "DrawTestSupport.h"
-#include "UnloadedClock.h"
 #include "ofBitmapFont.h"
 #include "ofBitmapFontData.h"
 #include "ofEvents.h"
@@ -181,23 +180,18 @@ TEST_F(DrawTest, GlyphTextureIsMadeAgainAfterTheExitEventReleasedIt) {
     expectGlyphs({"two"}, 100, 100);
 }
 
-TEST_F(DrawTest, ThousandCharacterOverlayDrawsQuickly) {
-    // The help overlay's size: 33 lines of about 40 characters.
+// What such a draw costs against a frame is bench/overlay's to measure; here
+// every one of its glyphs has to come out, on its line and in its cell.
+TEST_F(DrawTest, ThousandCharacterOverlayDrawsEveryGlyphOnItsLine) {
+    // The help overlay's size: 33 lines of 40 characters.
+    std::vector<std::string> lines;
     std::string text;
-    for (int line = 0; line < 33; ++line) text += std::string(40, static_cast<char>('A' + line % 26)) + "\n";
-    ofDrawBitmapStringHighlight(text, 10, 20, ofColor(0, 0, 0, 100), ofColor(255, 255, 255, 200));
-    glFinish();
-    // The software renderer draws on this thread, so the unloaded clock counts
-    // the whole draw but not the time other processes held the CPUs.
-    const double start = velmora_test::UnloadedClock::now();
-    for (int frame = 0; frame < 20; ++frame) {
-        ofDrawBitmapStringHighlight(text, 10, 20, ofColor(0, 0, 0, 100), ofColor(255, 255, 255, 200));
+    for (int line = 0; line < 33; ++line) {
+        lines.push_back(std::string(40, static_cast<char>('A' + line % 26)));
+        text += lines.back() + "\n";
     }
-    glFinish();
-    const double milliseconds = (velmora_test::UnloadedClock::now() - start) * 1000.0 / 20.0;
-    RecordProperty("overlay_ms_per_frame", std::to_string(milliseconds));
-    EXPECT_LT(milliseconds, 50.0) << "one overlay draw should take a small part of a frame";
-    EXPECT_GT(PixelBlock(10, 9, 8, 13).litCount(), 0) << "the first glyph was drawn";
+    ofDrawBitmapStringHighlight(text, 10, 20, ofColor(0, 0, 0, 100), ofColor(255, 255, 255, 200));
+    expectGlyphs(lines, 10, 20);
 }
 
 } // namespace

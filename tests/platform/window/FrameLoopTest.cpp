@@ -1,11 +1,10 @@
 // The frame loop on a real window: callback order, listener priorities, the
-// exit request, the background clear, pacing and idle cost.
-#include <sys/resource.h>
-
+// exit request, the background clear, pacing, and allocation in idle frames.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <cstdlib>
 #include <string>
@@ -16,7 +15,6 @@
 #include "GlTestWindow.h"
 #include "AllocationCounter.h"
 #include "RecordingApp.h"
-#include "UnloadedClock.h"
 #include "ofEvents.h"
 #include "ofMessage.h"
 
@@ -139,56 +137,54 @@ TEST_F(FrameLoop, FramesStartClearedToTheBackgroundInTopLeftPixels) {
     }
 }
 
-/// CPU time of the calling thread: the frame loop's own, without the GL
-/// driver's worker threads (llvmpipe wakes one per core for every frame).
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+// How fast frames come and what an idle frame costs depend on the machine:
+// those goals are measured by bench/frameloop. What holds on any machine is
+// that the loop paces itself: however fast it could go, frames never come
+// faster than the rate that was set.
+struct PacingCase {
+    const char* name;
+    double rate; // 0: leave the default
+    double expected;
+    uint64_t frames;
+};
 
-TEST_F(FrameLoop, HoldsSixtyFramesPerSecondAndSleepsWhenIdle) {
+void PrintTo(const PacingCase& row, std::ostream* out) { *out << row.name; }
+
+class FrameLoopPacing : public velmora_test::OwnWindowTest, public ::testing::WithParamInterface<PacingCase> {
+protected:
+    void TearDown() override { ofSetFrameRate(60.0); }
+};
+
+TEST_P(FrameLoopPacing, FramesNeverComeFasterThanTheSetRate) {
+    const PacingCase& row = GetParam();
     constexpr uint64_t firstFrame = 5; // after start-up costs
-    constexpr uint64_t frames = 60;
+    if (row.rate > 0.0) ofSetFrameRate(row.rate);
+    EXPECT_EQ(ofGetTargetFrameRate(), row.expected);
     using Clock = std::chrono::steady_clock;
     Clock::time_point start;
-    double startUnloaded = 0.0;
-    double startCpu = 0.0;
     double wall = 0.0;
-    double unloaded = 0.0;
-    double cpu = 0.0;
     Journal journal;
     auto* app = new RecordingApp(journal);
     app->onUpdate = [&] {
         if (ofGetFrameNum() == firstFrame) {
             start = Clock::now();
-            startUnloaded = velmora_test::UnloadedClock::now();
-            startCpu = cpuSeconds();
-        } else if (ofGetFrameNum() == firstFrame + frames) {
+        } else if (ofGetFrameNum() == firstFrame + row.frames) {
             wall = std::chrono::duration<double>(Clock::now() - start).count();
-            unloaded = velmora_test::UnloadedClock::now() - startUnloaded;
-            cpu = cpuSeconds() - startCpu;
             ofExit(0);
         }
     };
-    ofRunApp(app);
-
-    ASSERT_GT(wall, 0.0);
-    // 60 frames at 60 per second take one second; the loop must neither run
-    // unpaced nor lose much time to its own sleeping. Time spent waiting for a
-    // CPU on a busy machine is not the loop's own, so the upper bound is on
-    // the unloaded clock.
-    EXPECT_GT(wall, 0.9) << "frames came faster than 60 per second";
-    EXPECT_LT(unloaded, 1.6) << "frames came much slower than 60 per second (" << wall << " s wall)";
-    // An idle frame sleeps: the loop's thread uses a part of the wall time (a
-    // loop that spins would use all of it). Clearing and swapping a frame on
-    // the software renderer costs CPU of its own: in the sanitizer build on a
-    // busy machine, up to about a third of the time.
-    EXPECT_LT(cpu, 0.5 * wall) << "CPU " << cpu << " s over " << wall << " s of idle frames";
-    std::printf("%d frames in %.3f s wall, %.3f s unloaded, %.3f s CPU\n", static_cast<int>(frames), wall, unloaded,
-                cpu);
+    EXPECT_EQ(ofRunApp(app), 0);
+    ASSERT_FALSE(journal.timedOut);
+    // A frame may start late, never early; one that starts more than a frame
+    // late makes the next one due at once, which still keeps the two of them
+    // above two periods. Less one period, for a first frame already due.
+    const double least = static_cast<double>(row.frames - 1) / row.expected;
+    EXPECT_GE(wall, least) << row.frames << " frames in " << wall << " s";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rates, FrameLoopPacing,
+                         ::testing::Values(PacingCase{"default", 0.0, 60.0, 30}, PacingCase{"set_20", 20.0, 20.0, 10}),
+                         [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
 /// An application whose frames do nothing, so that any allocation during them
 /// is the loop's own.

@@ -73,6 +73,8 @@ private:
         }
         display = ":" + number;
         setenv("DISPLAY", display.c_str(), 1);
+        // A named compositor would take the test windows from this server.
+        unsetenv("WAYLAND_DISPLAY");
     }
 
     std::string display;

@@ -67,6 +67,13 @@ public:
     }
     void exit() override { journal.calls.push_back("exit"); }
 
+    // The int overloads are the ones journalled; the event overloads stay
+    // visible, as the frame loop calls those, which pass to these.
+    using ofBaseApp::keyPressed;
+    using ofBaseApp::keyReleased;
+    using ofBaseApp::mouseDragged;
+    using ofBaseApp::mousePressed;
+    using ofBaseApp::mouseReleased;
     void keyPressed(int key) override { journal.keys.push_back({true, key}); }
     void keyReleased(int key) override { journal.keys.push_back({false, key}); }
     void mousePressed(int x, int y, int button) override { journal.mouse.push_back({"pressed", x, y, button}); }
