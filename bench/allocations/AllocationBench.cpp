@@ -29,13 +29,17 @@ struct ModeRow {
     const char* name;
     Mode mode;
     bool select;
+    /// Whether a vertex of the selected surface is selected too (its joint
+    /// stays selected, and must not be written back every frame).
+    bool vertex;
 };
 
 const ModeRow modes[] = {
-    {"presentation", Mode::Presentation, false},
-    {"projection mapping", Mode::ProjectionMapping, true},
-    {"texture mapping", Mode::TextureMapping, true},
-    {"source selection", Mode::SourceSelection, true},
+    {"presentation", Mode::Presentation, false, false},
+    {"projection mapping", Mode::ProjectionMapping, true, false},
+    {"projection, vertex", Mode::ProjectionMapping, true, true},
+    {"texture mapping", Mode::TextureMapping, true, false},
+    {"source selection", Mode::SourceSelection, true, false},
 };
 
 } // namespace
@@ -58,7 +62,9 @@ int main(int argc, char** argv) {
         facade.setup();
         for (const ModeRow& row : modes) {
             facade.setMode(row.mode);
-            if (row.select) {
+            if (row.vertex) {
+                facade.selectVertex(2, 1);
+            } else if (row.select) {
                 facade.selectSurface(2); // a circle
             } else {
                 facade.deselect();

@@ -150,13 +150,23 @@ void Application::onKeyPressed(ofKeyEventArgs& args) {
     if (args.key != OF_KEY_SHIFT && args.key != OF_KEY_LEFT_SHIFT && args.key != OF_KEY_RIGHT_SHIFT) {
         state->finishPress(this);
     }
-    if (handleTypedWord(args.key)) return;
+    if (handleTypedWord(args)) return;
     if (handleGlobalKey(args.key)) return;
     state->onKeyPressed(this, args);
 }
 
-bool Application::handleTypedWord(int key) {
-    typedKeys += static_cast<char>(key & 0xFF);
+bool Application::handleTypedWord(const ofKeyEventArgs& args) {
+    // Only characters make words. Modifier and special keys have codes above
+    // the character range whose low byte would alias a letter (right alt is
+    // 0xE65: 'e'), so they are left out; a character outside ASCII still
+    // breaks a word, as a placeholder no word holds.
+    if (args.key >= 0x20 && args.key < 0x7F) {
+        typedKeys += static_cast<char>(args.key);
+    } else if (args.codepoint >= 0x80 && static_cast<int>(args.codepoint) == args.key) {
+        typedKeys += '\0';
+    } else {
+        return false;
+    }
     if (typedKeys.size() < 3) return false;
     if (typedKeys.size() > 3) typedKeys.erase(0, typedKeys.size() - 3);
 
@@ -281,6 +291,11 @@ bool Application::loadXmlSettings(std::string path) {
         ofLogError("Application::loadXmlSettings()") << "Failed to load " << path << "\n";
         return false;
     }
+    // The loaded project is another document: no step of the old one can be
+    // undone on it, and a press held over the load ends unrecorded (what it
+    // pointed to is gone; every widget let go of it during the load).
+    state->cancelPress(this);
+    cmdManager.clear();
     return true;
 }
 

@@ -144,6 +144,9 @@ public:
     /// both as errors under "Application::loadXmlSettings()", and returns
     /// false; the composition shown then stays (missing file) or is what the
     /// loader left (it changes nothing on a file it cannot read).
+    /// A load that succeeds empties the undo history (its commands are
+    /// deleted without being undone) and ends a held press unrecorded, as a
+    /// mode switch does.
     bool loadXmlSettings(std::string path);
     /// Logs the notice "Supported only on the embedded target"
     /// (module "Application::reboot()"); nothing else.
@@ -257,9 +260,11 @@ private:
     /// Construction after the members: media server to the surface manager,
     /// presentation mode, cursor, Gui subscriptions, autosave clock.
     void initialise();
-    /// Stage 1 of a key press: appends the key to the typed words and runs a
-    /// completed word; true when a word ended the key's handling.
-    bool handleTypedWord(int key);
+    /// Stage 1 of a key press: appends a character key to the typed words and
+    /// runs a completed word; true when a word ended the key's handling.
+    /// Modifier and special keys (codes outside printable ASCII that carry no
+    /// character) neither enter nor break a word.
+    bool handleTypedWord(const ofKeyEventArgs& args);
     /// Stage 2: the global bindings; true when the key was one of them.
     bool handleGlobalKey(int key);
     /// What the source operations do with nothing selected: select the next
@@ -277,7 +282,7 @@ private:
     float lastSaveTime;
     /// Seconds between autosaves.
     float autosaveInterval;
-    /// The last key characters typed (low byte of each key code), at most three.
+    /// The last characters typed, at most three (a non-ASCII one as '\0').
     std::string typedKeys;
 };
 

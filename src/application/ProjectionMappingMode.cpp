@@ -163,7 +163,10 @@ void ProjectionMappingMode::cancelPress(Application* app) {
     if (handle->isDragging()) {
         // The live scaling becomes a command only at the release.
         BaseSurface* selected = app->getSurfaceManager()->getSelectedSurface();
-        if (selected != nullptr && selected->getScale() != scaleAtPress) selected->scaleTo(scaleAtPress);
+        if (selected != nullptr && selected->getScale() != scaleAtPress) {
+            selected->scaleTo(scaleAtPress);
+            if (selected->getVertices().size() == verticesAtPress.size()) selected->setVertices(verticesAtPress);
+        }
         handle->cancelDrag();
     }
     surfaceDragging = false;
@@ -213,14 +216,18 @@ void ProjectionMappingMode::onGuiEvent(Application* app, GuiEvent& event) {
     if (selected == nullptr) return;
 
     switch (event.args.type) {
-    case ofMouseEventArgs::Pressed: scaleAtPress = selected->getScale(); break;
+    case ofMouseEventArgs::Pressed:
+        scaleAtPress = selected->getScale();
+        verticesAtPress = selected->getVertices();
+        break;
     case ofMouseEventArgs::Dragged:
         // Live scaling; the whole drag becomes one command on release.
         selected->scaleTo(handle->getScale());
         break;
     case ofMouseEventArgs::Released:
         if (selected->getScale() != scaleAtPress) {
-            app->getCmdManager()->exec(new ScaleSurfaceFromToCmd(selected, scaleAtPress, selected->getScale()));
+            app->getCmdManager()->exec(
+                new ScaleSurfaceFromToCmd(selected, scaleAtPress, verticesAtPress, selected->getScale()));
         }
         break;
     default: break;

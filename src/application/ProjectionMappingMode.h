@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "ApplicationBaseMode.h"
 #include "geometry/Vec2.h"
+#include "geometry/Vec3.h"
 
 namespace ofx {
 namespace velmora {
@@ -97,6 +100,9 @@ private:
 
     /// Scale of the selected surface when the scale handle was last pressed.
     float scaleAtPress;
+    /// The selected surface's vertices at the handle press, given back exactly
+    /// by the drag's undo or cancel.
+    std::vector<Vec3> verticesAtPress;
     /// Pointer position at the previous step of a surface drag.
     Vec2 dragPosition;
     /// From a press on a surface until the next release.

@@ -5,6 +5,8 @@
 namespace ofx {
 namespace velmora {
 
+class BaseSurface;
+
 /// A command that can revert what its `exec` did, once.
 ///
 /// The shape every editor command follows:
@@ -27,6 +29,11 @@ public:
     /// Reverts what `exec()` did. Called at most once, and only after `exec()`
     /// and after every command executed later has been undone.
     virtual void undo() = 0;
+    /// `surface` is about to be deleted (the manager relays
+    /// `SurfaceManager::surfaceDeletingEvent`): a command that keeps a pointer
+    /// to it drops that pointer, and its undo then leaves the surface out.
+    /// Nothing by default.
+    virtual void letGoOf(const BaseSurface* surface) { (void)surface; }
 
 protected:
     /// Logs the notice "exec" under `module` (the command's class name).

@@ -3,18 +3,38 @@
 #include <cassert>
 #include <memory>
 
+#include "ofEvent.h"
 #include "ofLog.h"
 
 #include "BaseCmd.h"
 #include "BaseUndoCmd.h"
+#include "surfaces/SurfaceManager.h"
 
 namespace ofx {
 namespace velmora {
 
-CmdManager::CmdManager() = default;
+CmdManager::CmdManager() {
+    ofAddListener(SurfaceManager::surfaceDeletingEvent(), this, &CmdManager::onSurfaceDeleting);
+}
 
 CmdManager::~CmdManager() {
-    for (auto command = undoStack.rbegin(); command != undoStack.rend(); ++command) delete *command;
+    ofRemoveListener(SurfaceManager::surfaceDeletingEvent(), this, &CmdManager::onSurfaceDeleting);
+    clear();
+}
+
+void CmdManager::clear() {
+    // Taken off the stack first: a command deleting the surface it owns
+    // announces it, and the announcement must not reach the commands being
+    // deleted.
+    std::vector<BaseUndoCmd*> dropped;
+    dropped.swap(undoStack);
+    for (auto command = dropped.rbegin(); command != dropped.rend(); ++command) delete *command;
+}
+
+std::size_t CmdManager::size() const { return undoStack.size(); }
+
+void CmdManager::onSurfaceDeleting(BaseSurface*& surface) {
+    for (BaseUndoCmd* command : undoStack) command->letGoOf(surface);
 }
 
 void CmdManager::exec(BaseCmd* command) {

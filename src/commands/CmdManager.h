@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace ofx {
 namespace velmora {
 
 class BaseCmd;
+class BaseSurface;
 class BaseUndoCmd;
 
 /// The undo manager: executes commands and keeps the undoable ones for undo.
@@ -22,15 +24,19 @@ class BaseUndoCmd;
 ///   kept nor deleted.
 /// - Undo is strictly last in, first out; the stack has no limit and there is
 ///   no redo.
-/// - The manager never looks at what a command points to: a command whose
-///   targets were destroyed behind its back (a project load deletes every
-///   surface) must not be undone.
+/// - `clear` deletes every command without undoing it: a project load calls
+///   it, because the load replaces every surface the history points to.
+/// - Surfaces deleted while commands are kept: the manager listens to
+///   `SurfaceManager::surfaceDeletingEvent` and tells every kept command
+///   (`BaseUndoCmd::letGoOf`), so that none keeps pointing at a freed surface;
+///   such a command's undo then leaves that surface out.
 /// Main thread only; no locks.
 class CmdManager {
 public:
-    /// An empty undo stack.
+    /// An empty undo stack; listens to the surfaces' deletion.
     CmdManager();
-    /// Deletes the commands still on the stack, newest first, without undoing them.
+    /// Stops listening, then deletes the commands still on the stack, newest
+    /// first, without undoing them.
     ~CmdManager();
 
     // The manager owns its commands; one manager per application, never copied.
@@ -44,8 +50,18 @@ public:
     /// the notice "Nothing to undo" and nothing else. Otherwise undoes the most
     /// recent command, deletes it and removes it from the stack.
     void undo();
+    /// Deletes every kept command, newest first, without undoing it; the
+    /// stack is empty afterwards. Surfaces the commands own (removed ones) are
+    /// deleted with them; nothing else they point to is touched.
+    void clear();
+    /// How many commands are kept for undo.
+    std::size_t size() const;
 
 private:
+    /// Listener of `SurfaceManager::surfaceDeletingEvent`: every kept command
+    /// lets `surface` go.
+    void onSurfaceDeleting(BaseSurface*& surface);
+
     /// Most recent command last; owned.
     std::vector<BaseUndoCmd*> undoStack;
 };

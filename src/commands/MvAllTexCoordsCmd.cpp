@@ -14,9 +14,13 @@ void MvAllTexCoordsCmd::exec() {
     previousTexCoords = surface->getTexCoords();
 }
 
+void MvAllTexCoordsCmd::letGoOf(const BaseSurface* deleted) {
+    if (surface == deleted) surface = nullptr;
+}
+
 void MvAllTexCoordsCmd::undo() {
     logUndo("MvAllTexCoordsCmd");
-    if (previousTexCoords.empty()) return;
+    if (surface == nullptr || previousTexCoords.empty()) return;
     textureEditor->restoreTexCoordsOf(surface, previousTexCoords);
 }
 

@@ -20,8 +20,8 @@ class TextureEditorWidget;
 /// editor when it edits the surface, so the joints follow; straight into the
 /// surface when the editor has moved on), rather than moving the editor's
 /// joints by an offset, which would act on whatever the editor holds by then.
-/// Logs "exec" and "undo". The surface and editor are not owned; the surface
-/// must still exist at undo. Main thread only.
+/// Logs "exec" and "undo". The surface and editor are not owned; a surface
+/// deleted before the undo leaves it nothing to do. Main thread only.
 class MvAllTexCoordsCmd : public BaseUndoCmd {
 public:
     /// Stores the surface and the editor (neither owned).
@@ -31,6 +31,8 @@ public:
     void exec() override;
     /// Logs "undo", gives the surface its remembered texture coordinates.
     void undo() override;
+    /// Drops the surface when it is `surface`; undo then does nothing.
+    void letGoOf(const BaseSurface* surface) override;
 
 private:
     BaseSurface* surface;

@@ -25,9 +25,13 @@ void MvSurfaceVertCmd::exec() {
     }
 }
 
+void MvSurfaceVertCmd::letGoOf(const BaseSurface* deleted) {
+    if (surface == deleted) surface = nullptr;
+}
+
 void MvSurfaceVertCmd::undo() {
     logUndo(logModule);
-    if (hasPosition) surface->setVertex(vertexIndex, position);
+    if (hasPosition && surface != nullptr) surface->setVertex(vertexIndex, position);
 }
 
 } // namespace velmora

@@ -25,6 +25,8 @@ public:
     /// Logs "undo" and sets the vertex to the remembered position (nothing
     /// when exec remembered nothing).
     void undo() override;
+    /// Drops the surface when it is `surface`; undo then does nothing.
+    void letGoOf(const BaseSurface* surface) override;
 
 private:
     int vertexIndex;

@@ -7,8 +7,7 @@
 namespace ofx {
 namespace velmora {
 
-MvTexCoordCmd::MvTexCoordCmd(int texCoordIndex, Vec2 by)
-    : texCoordIndex(texCoordIndex), by(by), surface(nullptr) {}
+MvTexCoordCmd::MvTexCoordCmd(int, Vec2 by) : by(by), surface(nullptr), surfaceGone(false) {}
 
 void MvTexCoordCmd::exec() {
     logExec("MvTexCoordCmd");
@@ -21,8 +20,15 @@ void MvTexCoordCmd::exec() {
     editor->moveSelection(by);
 }
 
+void MvTexCoordCmd::letGoOf(const BaseSurface* deleted) {
+    if (surface == nullptr || surface != deleted) return;
+    surface = nullptr;
+    surfaceGone = true;
+}
+
 void MvTexCoordCmd::undo() {
     logUndo("MvTexCoordCmd");
+    if (surfaceGone) return;
     TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
     if (surface == nullptr) {
         editor->moveSelection(-by);

@@ -22,11 +22,13 @@ class BaseSurface;
 /// those back on that surface, whatever the editor holds or has selected by
 /// then (a mode switch rebuilds the joints unselected). Without a surface in
 /// the editor it falls back to moving the selection back by the negated
-/// offset. The index given to the constructor is kept but takes no part. Logs
-/// "exec" and "undo". Main thread only.
+/// offset. What moves is the editor's selection at exec, so the constructor's
+/// index is not kept. A captured surface deleted before the undo leaves the
+/// undo nothing to do. Logs "exec" and "undo". Main thread only.
 class MvTexCoordCmd : public BaseUndoCmd {
 public:
-    /// Stores the texture coordinate index and the offset (texture pixels).
+    /// Stores the offset (texture pixels); the index names the coordinate the
+    /// caller saw selected and is not needed afterwards.
     MvTexCoordCmd(int texCoordIndex, Vec2 by);
 
     /// Logs "exec", captures the edited surface's texture coordinates, moves
@@ -34,12 +36,15 @@ public:
     void exec() override;
     /// Logs "undo", gives the captured surface its captured coordinates.
     void undo() override;
+    /// Drops the surface when it is `surface`; undo then does nothing.
+    void letGoOf(const BaseSurface* surface) override;
 
 private:
-    int texCoordIndex;
     Vec2 by;
     /// The surface the editor edited at exec (not owned); null for none.
     BaseSurface* surface;
+    /// Whether the captured surface was deleted since.
+    bool surfaceGone;
     std::vector<Vec2> texCoordsBefore;
 };
 

@@ -11,17 +11,24 @@ namespace ofx {
 namespace velmora {
 
 SaveTexCoordPosCmd::SaveTexCoordPosCmd(int texCoordIndex, Vec2 startPosition)
-    : surface(nullptr), texCoordIndex(texCoordIndex), startPosition(startPosition) {}
+    : surface(nullptr), surfaceGone(false), texCoordIndex(texCoordIndex), startPosition(startPosition) {}
 
 SaveTexCoordPosCmd::SaveTexCoordPosCmd(BaseSurface* surface, int texCoordIndex, Vec2 startPosition,
                                        std::vector<Vec2> texCoordsBefore)
-    : surface(surface), texCoordIndex(texCoordIndex), startPosition(startPosition),
+    : surface(surface), surfaceGone(false), texCoordIndex(texCoordIndex), startPosition(startPosition),
       texCoordsBefore(std::move(texCoordsBefore)) {}
 
 void SaveTexCoordPosCmd::exec() { logExec("SaveTexCoordPosCmd"); }
 
+void SaveTexCoordPosCmd::letGoOf(const BaseSurface* deleted) {
+    if (surface == nullptr || surface != deleted) return;
+    surface = nullptr;
+    surfaceGone = true;
+}
+
 void SaveTexCoordPosCmd::undo() {
     logUndo("SaveTexCoordPosCmd");
+    if (surfaceGone) return;
     TextureEditorWidget* editor = Gui::instance()->getTextureEditorWidget();
     if (surface == nullptr || surface == editor->getSurface()) {
         editor->moveTexCoordTo(texCoordIndex, startPosition);

@@ -37,10 +37,14 @@ public:
     /// Logs "undo", moves the texture coordinate back to where the drag started
     /// and, when the whole list was given, every other one too.
     void undo() override;
+    /// Drops the surface when it is `surface`; undo then does nothing.
+    void letGoOf(const BaseSurface* surface) override;
 
 private:
     /// The dragged surface; null: the editor's at undo.
     BaseSurface* surface;
+    /// Whether the dragged surface was deleted since (nothing left to undo).
+    bool surfaceGone;
     int texCoordIndex;
     Vec2 startPosition;
     std::vector<Vec2> texCoordsBefore;

@@ -12,8 +12,8 @@ class SurfaceManager;
 ///
 /// An index the selected surface does not have leaves no vertex selected (the
 /// manager logs an error and notifies the vertex unselection); restoring a
-/// previous index of -1 takes that same path. Logs no "exec" notice. Main
-/// thread only.
+/// previous index of -1 gives back "no vertex" the same way, without the
+/// error. Logs no "exec" notice. Main thread only.
 class SelVertexCmd : public BaseUndoCmd {
 public:
     /// Stores the manager (not owned) and the vertex index.

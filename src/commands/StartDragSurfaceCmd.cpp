@@ -5,19 +5,26 @@
 namespace ofx {
 namespace velmora {
 
-StartDragSurfaceCmd::StartDragSurfaceCmd(BaseSurface* surface) : surface(surface) {}
+StartDragSurfaceCmd::StartDragSurfaceCmd(BaseSurface* surface) : surface(surface), movedBefore(false) {}
 
 void StartDragSurfaceCmd::exec() {
     logExec("StartDragSurfaceCmd");
     vertices = surface->getVertices();
+    movedBefore = surface->getMoved();
     surface->setMoved(false);
 }
 
 void StartDragSurfaceCmd::undo() {
     logUndo("StartDragSurfaceCmd");
-    const std::vector<Vec3> current = surface->getVertices();
-    if (vertices.empty() || current.empty()) return;
-    surface->moveBy(vertices[0] - current[0]);
+    if (surface == nullptr || vertices.empty()) return;
+    // Steps after the drag that changed the vertex count are undone by now.
+    if (surface->getVertices().size() != vertices.size()) return;
+    surface->setVertices(vertices);
+    surface->setMoved(movedBefore);
+}
+
+void StartDragSurfaceCmd::letGoOf(const BaseSurface* deleted) {
+    if (surface == deleted) surface = nullptr;
 }
 
 } // namespace velmora

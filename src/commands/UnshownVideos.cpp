@@ -5,6 +5,7 @@
 #include "sources/VideoSource.h"
 #include "surfaces/BaseSurface.h"
 #include "surfaces/SurfaceManager.h"
+#include "surfaces/SurfaceStack.h"
 
 namespace ofx {
 namespace velmora {
@@ -17,9 +18,14 @@ VideoSource* videoOf(BaseSurface* surface) {
     return dynamic_cast<VideoSource*>(source);
 }
 
-bool shownInActivePreset(SurfaceManager& manager, const BaseSource* source) {
-    for (int i = 0; i < manager.size(); ++i) {
-        if (manager.getSurface(i)->getSource() == source) return true;
+/// Whether a surface of any preset shows `source`: a preset switch shows the
+/// others again, and a paused player would show a still frame there.
+bool shownInAnyPreset(SurfaceManager& manager, const BaseSource* source) {
+    for (unsigned int p = 0; p < manager.getNumPresets(); ++p) {
+        const SurfaceStack* preset = manager.getPresetAt(p);
+        for (int i = 0; i < preset->size(); ++i) {
+            if (preset->at(i)->getSource() == source) return true;
+        }
     }
     return false;
 }
@@ -31,7 +37,7 @@ UnshownVideos::UnshownVideos() = default;
 void UnshownVideos::pauseUnshown(SurfaceManager& manager, const std::vector<BaseSurface*>& removed) {
     for (BaseSurface* surface : removed) {
         VideoSource* video = videoOf(surface);
-        if (video == nullptr || shownInActivePreset(manager, video)) continue;
+        if (video == nullptr || shownInAnyPreset(manager, video)) continue;
         video->pause();
         pausedFor.push_back(surface);
     }

@@ -8,8 +8,8 @@ namespace velmora {
 class BaseSurface;
 class SurfaceManager;
 
-/// The videos a removal paused because no surface of the active preset shows
-/// them any more, so that its undo resumes them.
+/// The videos a removal paused because no surface of any preset shows them
+/// any more, so that its undo resumes them.
 ///
 /// A video keeps decoding, and is heard, as long as it plays, whether or not
 /// anything shows it; a removal that leaves it unseen pauses it. Counts stay as
@@ -22,7 +22,7 @@ public:
     UnshownVideos();
 
     /// For each of `removed` (surfaces just taken out of the active preset)
-    /// that shows a video no surface of the active preset shows: pauses it and
+    /// that shows a video no surface of any preset shows: pauses it and
     /// remembers the surface.
     void pauseUnshown(SurfaceManager& manager, const std::vector<BaseSurface*>& removed);
     /// Resumes the videos paused by `pauseUnshown` (their surfaces are back)

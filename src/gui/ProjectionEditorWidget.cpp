@@ -82,9 +82,13 @@ void ProjectionEditorWidget::update() {
             createJoints();
             return;
         }
+        // A selected joint stays selected after its release: written back
+        // only when it moved, or every steady frame would rebuild the joints.
+        const Vec2 position = joint->position;
+        const glm::vec3& vertex = surface->getMesh().getVertices()[i];
+        if (vertex.x == position.x && vertex.y == position.y) return;
         // setVertex notifies, and onVertexChanged replaces every joint before
         // it returns: read everything first, touch nothing afterwards.
-        const Vec2 position = joint->position;
         surface->setVertex(static_cast<int>(i), Vec3(position.x, position.y, 0.0f));
         return;
     }

@@ -61,9 +61,10 @@ public:
     void setSurfaceManager(SurfaceManager* manager);
 
     /// Per frame, before drawing: takes the first joint (list order) that is
-    /// dragging or selected and writes its position into that vertex of the
-    /// selected surface (which rebuilds the joints through `onVertexChanged`
-    /// before the call returns); with no surface selected, deletes the joints
+    /// dragging or selected and, when its position differs from that vertex
+    /// of the selected surface, writes it there (which rebuilds the joints
+    /// through `onVertexChanged` before the call returns), so a steady frame
+    /// allocates nothing; with no surface selected, deletes the joints
     /// instead. Joints built for another surface than the selected one are
     /// rebuilt for it first, and nothing is written that frame.
     void update();

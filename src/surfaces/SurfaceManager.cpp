@@ -347,7 +347,8 @@ void SurfaceManager::selectVertex(int i) {
         ofNotifyEvent(vertexSelectedEvent, selectedVertexIndex, this);
         return;
     }
-    ofLogError("SurfaceManager::selectVertex") << "index (" << i << ") out of bounds" << std::endl;
+    // -1 is "no vertex": what an undo gives back when none was selected.
+    if (i != -1) ofLogError("SurfaceManager::selectVertex") << "index (" << i << ") out of bounds" << std::endl;
     int previous = selectedVertexIndex;
     ofNotifyEvent(vertexUnselectedEvent, previous, this);
     selectedVertexIndex = -1;

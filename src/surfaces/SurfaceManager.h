@@ -195,10 +195,11 @@ public:
     /// selected, it is not found, or there is no active preset.
     int getSelectedSurfaceIndex() const;
     /// With a surface selected: a vertex index of it becomes the selected
-    /// vertex and is notified through `vertexSelectedEvent`. Any other index
-    /// logs the error "index (" i ") out of bounds" under
-    /// "SurfaceManager::selectVertex", notifies `vertexUnselectedEvent` with
-    /// the previous index and leaves -1. Nothing without a selected surface.
+    /// vertex and is notified through `vertexSelectedEvent`. -1 ("no
+    /// vertex", which undo steps give back) notifies `vertexUnselectedEvent`
+    /// with the previous index and leaves -1, silently. Any other index does
+    /// the same after logging the error "index (" i ") out of bounds" under
+    /// "SurfaceManager::selectVertex". Nothing without a selected surface.
     void selectVertex(int i);
     /// With a surface selected: the next vertex (after the last or with none
     /// selected, vertex 0), notified through `vertexSelectedEvent`.

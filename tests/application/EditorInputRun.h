@@ -388,18 +388,39 @@ public:
                });
     }
 
-    /// Presses and releases `code`; empty, or what went wrong.
+    /// Presses and releases `code`; empty, or what went wrong. A modifier's
+    /// side code is sent as the window sends it: its generic code first.
     std::string key(int code) {
-        const std::string failure = pressKey(code);
+        const int generic = genericCodeOf(code);
+        std::string failure;
+        if (generic != 0) failure = pressKey(generic);
+        if (failure.empty()) failure = pressKey(code);
+        if (failure.empty() && generic != 0) failure = releaseKey(generic);
         return failure.empty() ? releaseKey(code) : failure;
     }
 
+    /// Called after each project load, once the load is done.
+    std::function<void()> afterLoad;
+
 private:
+    /// The generic code the window sends before a control, alt or super side
+    /// code; 0 for other keys.
+    static int genericCodeOf(int code) {
+        if (code == 0xE62 || code == 0xE63) return 0x2;
+        if (code == 0xE64 || code == 0xE65) return 0x4;
+        if (code == 0xE66 || code == 0xE67) return 0x10;
+        return 0;
+    }
+
     std::string pressKey(int code) {
-        // The last three characters typed make the words; "ext" would end the process.
-        const std::string typed = lastTyped + static_cast<char>(code & 0xFF);
-        lastTyped = typed.substr(typed.size() > 2 ? typed.size() - 2 : 0);
-        if (typed.size() >= 3 && typed.substr(typed.size() - 3) == "ext") return "the sequence types ext\n";
+        // The last three characters typed make the words; "ext" would end the
+        // process. Only characters type: should a modifier type its low byte
+        // after all, the child ends before its result and the run fails.
+        if (code >= 0x20 && code < 0x7F) {
+            const std::string typed = lastTyped + static_cast<char>(code);
+            lastTyped = typed.substr(typed.size() > 2 ? typed.size() - 2 : 0);
+            if (typed.size() >= 3 && typed.substr(typed.size() - 3) == "ext") return "the sequence types ext\n";
+        }
         ofKeyEventArgs args = keyRecord(code);
         return guarded("key press", [&] { app.onKeyPressed(args); });
     }
@@ -443,9 +464,10 @@ private:
         }
         case InputKind::Drag: {
             if (held.empty()) return std::string();
-            // The pointer may leave the window while a button is held.
-            pointerX = std::min(1124.0f, std::max(-100.0f, pointerX + static_cast<float>(event.dx)));
-            pointerY = std::min(868.0f, std::max(-100.0f, pointerY + static_cast<float>(event.dy)));
+            // The pointer may leave the window while a button is held, far
+            // out even (a captured pointer reports where it went).
+            pointerX = std::min(2.0e6f, std::max(-2.0e6f, pointerX + static_cast<float>(event.dx)));
+            pointerY = std::min(2.0e6f, std::max(-2.0e6f, pointerY + static_cast<float>(event.dy)));
             ofMouseEventArgs args = dragTo(pointerX, pointerY, held.back());
             return guarded("mouse drag", [&] { ofNotifyEvent(ofEvents().mouseDragged, args); });
         }
@@ -455,6 +477,17 @@ private:
             held.erase(found);
             ofMouseEventArgs args = releaseAt(pointerX, pointerY, event.button);
             return guarded("mouse release", [&] { ofNotifyEvent(ofEvents().mouseReleased, args); });
+        }
+        case InputKind::Load: {
+            bool loaded = false;
+            const std::string failure = guarded("project load", [&] {
+                app.saveProject();
+                loaded = app.loadXmlSettings("ofxvelmora.xml");
+            });
+            if (!failure.empty()) return failure;
+            if (!loaded) return "the project does not load again\n";
+            if (afterLoad) afterLoad();
+            return std::string();
         }
         }
         return std::string();
@@ -605,6 +638,21 @@ private:
 
 // --- One run ----------------------------------------------------------------------------
 
+/// The first line where two texts differ, both versions; empty when none does.
+inline std::string firstDifferingLine(const std::string& expected, const std::string& actual) {
+    std::istringstream e(expected), a(actual);
+    std::string le, la;
+    for (int line = 1;; ++line) {
+        const bool moreE = static_cast<bool>(std::getline(e, le));
+        const bool moreA = static_cast<bool>(std::getline(a, la));
+        if (!moreE && !moreA) return std::string();
+        if (!moreE || !moreA || le != la) {
+            return "line " + std::to_string(line) + ": " + (moreA ? la : "(end)") + ", expected " +
+                   (moreE ? le : "(end)");
+        }
+    }
+}
+
 /// Runs `events` here, in this process, which must not have opened a window
 /// yet: the media of `mediaFolder` copied into a data folder of its own, the
 /// starting project loaded, then the events, then the checks. Empty when
@@ -633,17 +681,26 @@ inline std::string runInputHere(const InputSequence& events, const std::string& 
         return std::string("setup failed\n") + failure.what();
     }
     SurfaceManager* surfaces = app->getSurfaceManager();
-    const CompositionRecord start = recordComposition(*surfaces);
+    CompositionRecord start = recordComposition(*surfaces);
     if (start.size() != 2 || start[0].size() != 5 || start[1].size() != 5) {
         return "the starting project did not load whole\n";
     }
+    // What undoing everything must give back, to the byte: the start, or what
+    // the last project load made (a load empties the history).
+    auto saveUndoStart = [&] { return SettingsLoader::instance()->save(*surfaces, "undo-start.xml"); };
+    if (!saveUndoStart()) return "the start does not save\n";
 
     std::string failure;
     {
         InputDriver driver(*app);
+        driver.afterLoad = [&] {
+            start = recordComposition(*surfaces);
+            if (!saveUndoStart()) failure = "the loaded project does not save\n";
+        };
         failure = driver.frame();
         for (std::size_t i = 0; i < events.size() && failure.empty(); ++i) {
-            failure = driver.send(events[i]);
+            const std::string sent = driver.send(events[i]);
+            if (failure.empty()) failure = sent;
             if (!failure.empty()) failure += "at event " + std::to_string(i) + " (" + toText(events[i]) + ")";
         }
         if (failure.empty()) failure = driver.finish();
@@ -674,6 +731,15 @@ inline std::string runInputHere(const InputSequence& events, const std::string& 
         if (failure.empty()) {
             const std::string difference = compositionDifference(start, recordComposition(*surfaces));
             if (!difference.empty()) failure = "undoing everything leaves another " + difference;
+        }
+        if (failure.empty()) {
+            if (!SettingsLoader::instance()->save(*surfaces, "undone.xml")) {
+                failure = "the undone state does not save\n";
+            } else if (readFile(data.path() + "undone.xml") != readFile(data.path() + "undo-start.xml")) {
+                failure = "undoing everything saves other bytes than the start\n" +
+                          firstDifferingLine(readFile(data.path() + "undo-start.xml"),
+                                             readFile(data.path() + "undone.xml"));
+            }
         }
 
         // The end state loads as it was and saves to the same bytes.
@@ -808,6 +874,9 @@ inline std::string runInputInChild(const InputSequence& events, const std::strin
         if (errors.find("runtime error:") != std::string::npos) {
             return "sanitizer report: runtime error\n" + input_run_detail::reportIn(errors);
         }
+        // Status 0 without a result: something ended the program mid-way, as
+        // the word "ext" does.
+        if (!std::filesystem::exists(resultPath)) return "the program ended before the sequence did\n";
         return std::string();
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == inputFailedStatus) return readFile(resultPath);

@@ -8,8 +8,10 @@
 //
 // Each sequence runs in a fresh child process. To shrink a failing seed, run
 // this program by hand with VELMORA_SHRINK=1 (or the seed's number) and the
-// seed's test in --gtest_filter (seed n is in case n / 2); it prints the
-// shortest sequence it found that fails the same way, ready to become a row.
+// seed's test in --gtest_filter (seed n is in case n / seedsPerCase;
+// VELMORA_SEED_OFFSET runs the seeds from that number on instead); it prints
+// the shortest sequence it found that fails the same way, ready to become a
+// row.
 
 #include <algorithm>
 #include <cstdint>
@@ -82,24 +84,31 @@ InputSequence shrink(InputSequence events, const std::function<std::string(const
 
 // --- Seeds ------------------------------------------------------------------------------
 
-// Two seeds per test case keeps each case well inside CTest's time limit
-// while the cases run side by side.
-constexpr int seedsPerCase = 2;
+// Each case has to stay well inside CTest's time limit while the cases run
+// side by side.
+/// Whether our programs run under an emulator (tests/CMakeLists.txt).
+constexpr bool underEmulation = sizeof(VELMORA_TEST_EMULATOR) > 1;
+// Under an emulator (qemu-user) everything runs about twenty times slower:
+// one short sequence per case.
+constexpr int seedsPerCase = underEmulation ? 1 : 2;
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer build runs about three times slower.
-constexpr int seedCases = 12;
-constexpr int eventsPerSequence = 200;
+constexpr int seedCases = underEmulation ? 8 : 12;
+constexpr int eventsPerSequence = underEmulation ? 60 : 200;
 #else
-constexpr int seedCases = 16;
-constexpr int eventsPerSequence = 300;
+constexpr int seedCases = underEmulation ? 8 : 16;
+constexpr int eventsPerSequence = underEmulation ? 60 : 300;
 #endif
 
 class EditorRandomInput : public ::testing::TestWithParam<int> {};
 
 TEST_P(EditorRandomInput, KeepsTheWorkIntact) {
     ASSERT_FALSE(mediaFolder().empty());
+    // VELMORA_SEED_OFFSET shifts every seed, to run other seeds by hand.
+    const char* offsetText = std::getenv("VELMORA_SEED_OFFSET");
+    const int offset = offsetText != nullptr ? std::atoi(offsetText) : 0;
     for (int i = 0; i < seedsPerCase; ++i) {
-        const std::uint32_t seed = static_cast<std::uint32_t>(GetParam() * seedsPerCase + i);
+        const std::uint32_t seed = static_cast<std::uint32_t>(offset + GetParam() * seedsPerCase + i);
         const InputSequence events = velmora_test::randomInput(seed, eventsPerSequence);
         const std::string failure = velmora_test::runInputInChild(events, mediaFolder());
         if (failure.empty()) continue;

@@ -18,6 +18,8 @@
 #include "ofVideoPlayer.h"
 
 #include "ApplicationTestSupport.h"
+#include "CaptureOutput.h"
+#include "FileContents.h"
 #include "application/ProjectionMappingMode.h"
 #include "application/TextureMappingMode.h"
 #include "geometry/Vec2.h"
@@ -26,6 +28,7 @@
 #include "gui/Gui.h"
 #include "gui/ProjectionEditorWidget.h"
 #include "gui/TextureEditorWidget.h"
+#include "project/SettingsLoader.h"
 #include "sources/BaseSource.h"
 #include "sources/SourceType.h"
 #include "sources/VideoSource.h"
@@ -704,4 +707,141 @@ TEST_F(MouseGesture, AJointDragReleasedBeforeTheNextFrameIsStillOneUndoStep) {
     ASSERT_NE(surface(0)->getTexCoords(), before);
     EXPECT_EQ(undoneCommand(), "SaveTexCoordPosCmd");
     EXPECT_EQ(surface(0)->getTexCoords(), before);
+}
+
+// --- A project load ends the history ------------------------------------------------------------
+
+using ProjectLoad = EditorSequence;
+
+TEST_F(ProjectLoad, EmptiesTheUndoHistorySoNoStepReachesAFreedSurface) {
+    struct Row {
+        const char* name;
+        std::function<void()> keep; // a step whose command keeps the quad
+    };
+    const std::vector<Row> rows = {
+        {"nudge", [&] { type(OF_KEY_RIGHT); }},
+        {"surface drag", [&] { dragFromTo(centreOf(0), centreOf(0) + Vec2(20.0f, 10.0f)); }},
+        {"texture move", [&] {
+             type(OF_KEY_TAB);
+             type('2');
+             type(OF_KEY_RIGHT);
+         }},
+        {"scale key", [&] { type('+'); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        type('3');
+        type('q');
+        row.keep();
+        type('s');
+        bool loaded = false;
+        quietly([&] { loaded = app->loadXmlSettings("ofxvelmora.xml"); });
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(app->getCmdManager()->size(), 0u);
+        const std::string after = describe(*surfaces);
+        EXPECT_EQ(undoneCommand(), "nothing"); // the sanitizer build sees any read of the freed quad
+        quietFrame();
+        EXPECT_EQ(describe(*surfaces), after);
+    }
+}
+
+// --- Videos and presets --------------------------------------------------------------------------
+
+TEST_F(RemovedVideo, StaysPlayingWhenAnotherPresetStillShowsIt) {
+    type('q');
+    for (int i = 0; i < 3; ++i) type(OF_KEY_TAB); // alpha, beta, then the clip
+    auto* video = dynamic_cast<ofx::velmora::VideoSource*>(surface(0)->getSource());
+    ASSERT_NE(video, nullptr);
+    quietly([&] {
+        surfaces->deselectSurface();
+        surfaces->cloneActivePreset(); // as the host's clone does; preset 1 is active
+    });
+    type('f');
+    ASSERT_EQ(surfaces->getActivePresetIndex(), 0);
+    click(centreOf(0).x, centreOf(0).y);
+    type(OF_KEY_BACKSPACE);
+    ASSERT_EQ(surfaces->size(), 0);
+    EXPECT_FALSE(PlayerOf::paused(video)) << "preset 1 still shows it";
+    type('f');
+    ASSERT_EQ(surfaces->getActivePresetIndex(), 1);
+    EXPECT_FALSE(PlayerOf::paused(video));
+}
+
+// --- Undo is exact -------------------------------------------------------------------------------
+
+class ExactUndo : public EditorSequence {
+protected:
+    /// The composition as the project file holds it.
+    std::string saved(const std::string& name) {
+        bool ok = false;
+        quietly([&] { ok = ofx::velmora::SettingsLoader::instance()->save(*surfaces, name); });
+        EXPECT_TRUE(ok) << name;
+        return velmora_test::readFile(data.path() + name);
+    }
+};
+
+TEST_F(ExactUndo, ASurfaceDragFarOutsideTheWindowComesBackToTheBit) {
+    type('g');
+    ofRectangle box = surface(0)->getBoundingBox();
+    Vec2 from(box.x + box.width * 0.3f, box.y + box.height * 0.3f); // off every joint
+    // Off the whole pixels first, where a float far out cannot follow.
+    dragFromTo(from, from + Vec2(0.333f, 0.667f), 1);
+    const std::vector<Vec3> before = surface(0)->getVertices();
+    box = surface(0)->getBoundingBox();
+    from = Vec2(box.x + box.width * 0.3f, box.y + box.height * 0.3f);
+    press(from.x, from.y);
+    quietFrame();
+    drag(from.x + 1.3e6f, from.y + 0.5e6f);
+    quietFrame();
+    release(from.x + 1.3e6f, from.y + 0.5e6f);
+    quietFrame();
+    ASSERT_GT(surface(0)->getVertices()[0].x, 1.0e6f);
+    EXPECT_EQ(undoneCommand(), "StartDragSurfaceCmd");
+    EXPECT_TRUE(surface(0)->getVertices() == before);
+}
+
+TEST_F(ExactUndo, AHandleDragToATinyScaleComesBackToTheBit) {
+    type('q');
+    BaseSurface* quad = surface(0);
+    const std::vector<Vec3> before = quad->getVertices();
+    const ofRectangle box = quad->getBoundingBox();
+    const Vec2 handle(box.x + box.width, box.y);
+    const Vec2 centre(box.x + box.width / 2.0f, box.y + box.height / 2.0f);
+    dragFromTo(handle, centre + Vec2(0.4f, -0.3f), 8);
+    ASSERT_LT(quad->getScale(), 0.2f);
+    EXPECT_EQ(undoneCommand(), "ScaleSurfaceFromToCmd");
+    EXPECT_FLOAT_EQ(quad->getScale(), 1.0f);
+    EXPECT_TRUE(quad->getVertices() == before);
+}
+
+TEST_F(ExactUndo, AJointDragASurfaceDragAndAScaleUndoneSaveTheStartsBytes) {
+    type('q');
+    const std::string start = saved("start.xml");
+    const Vec3 corner = surface(0)->getVertices()[2];
+    dragFromTo(Vec2(corner.x, corner.y), Vec2(corner.x + 37.3f, corner.y + 11.7f));
+    dragFromTo(centreOf(0), centreOf(0) + Vec2(13.1f, 7.9f));
+    type('+');
+    for (const char* module : {"ScaleSurfaceFromToCmd", "StartDragSurfaceCmd", "MvSurfaceVertCommand"}) {
+        EXPECT_EQ(undoneCommand(), module);
+        quietFrame();
+    }
+    EXPECT_EQ(saved("end.xml"), start);
+}
+
+// --- Vertex selection ----------------------------------------------------------------------------
+
+TEST_F(SelectionMoveUndo, UndoingAVertexSelectionToNoVertexLogsNoError) {
+    type('q');
+    const Vec3 bottomLeft = surface(0)->getVertices()[3];
+    dragFromTo(Vec2(bottomLeft.x, bottomLeft.y), Vec2(bottomLeft.x + 10.0f, bottomLeft.y + 5.0f));
+    std::string errors;
+    for (const char* module : {"MvSurfaceVertCommand", "SelVertexCmd"}) {
+        ofKeyEventArgs z = velmora_test::keyRecord('z');
+        std::string printed;
+        errors += velmora_test::captureStderr([&] { printed = velmora_test::captureStdout([&] { app->onKeyPressed(z); }); });
+        EXPECT_EQ(velmora_test::undoneCommandIn(printed), module);
+        quietFrame();
+    }
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(surfaces->getSelectedVertexIndex(), -1);
 }

@@ -28,6 +28,7 @@ enum class InputKind {
     Press,   ///< a mouse button goes down on a target
     Drag,    ///< the pointer moves while a button is held
     Release, ///< a held button goes up where the pointer is
+    Load,    ///< the project is saved and loaded again, as a host's load does
 };
 
 /// What a press aims at.
@@ -67,6 +68,9 @@ inline const std::vector<KeyName>& namedKeys() {
         {OF_KEY_BACKSPACE, "bksp"}, {OF_KEY_TAB, "tab"},      {' ', "space"},
         {OF_KEY_LEFT, "left"},      {OF_KEY_UP, "up"},        {OF_KEY_RIGHT, "right"},
         {OF_KEY_DOWN, "down"},
+        // Modifiers by their side's code; the window sends the generic code first.
+        {0xE62, "ctrl_l"},          {0xE63, "ctrl_r"},    {0xE64, "alt_l"},
+        {0xE65, "alt_r"},           {0xE66, "super_l"},   {0xE67, "super_r"},
     };
     return names;
 }
@@ -124,6 +128,7 @@ inline std::string toText(const InputEvent& event) {
     }
     case InputKind::Drag: return "drag:" + std::to_string(event.dx) + "," + std::to_string(event.dy);
     case InputKind::Release: return "release" + input_detail::buttonSuffix(event.button);
+    case InputKind::Load: return "load";
     }
     return "?";
 }
@@ -148,6 +153,8 @@ inline bool parseInput(const std::string& text, InputSequence& events, std::stri
         bool ok = true;
         if (token == "shift") {
             event.kind = InputKind::ShiftDown;
+        } else if (token == "load") {
+            event.kind = InputKind::Load;
         } else if (token == "unshift") {
             event.kind = InputKind::ShiftUp;
         } else if (token.rfind("type:", 0) == 0) {
@@ -214,6 +221,27 @@ inline const std::vector<int>& boundKeys() {
     return keys;
 }
 
+/// The codes the window sends last for the control, alt and super keys (each
+/// after its generic code), whose low bytes alias the letters b to g.
+inline const std::vector<int>& modifierKeys() {
+    static const std::vector<int> keys = {0xE62, 0xE63, 0xE64, 0xE65, 0xE66, 0xE67};
+    return keys;
+}
+
+/// A drag step of the pointer: mostly small, now and then far outside the
+/// window (a float's step out there is 0.125 px, where undo must stay exact).
+template <typename Below>
+inline void dragStep(Below& below, InputEvent& event) {
+    if (below(30) == 0) {
+        auto far = [&] { return (below(2) == 0 ? -1 : 1) * (100000 + below(1400000)); };
+        event.dx = far();
+        event.dy = far();
+        return;
+    }
+    event.dx = below(121) - 60;
+    event.dy = below(121) - 60;
+}
+
 /// The typed words that do not end the process: "new" clears the preset,
 /// "rbt" and "sdn" only log that they are not supported here. "ext" (which
 /// ends the process) is never made.
@@ -223,9 +251,11 @@ inline const std::vector<std::string>& harmlessWords() {
 }
 
 /// `count` events drawn from `seed`: keys (letters in upper case while shift
-/// is held, as a keyboard sends them), words, shift, presses of the left and
-/// now and then another button, drags while a button is held, and releases of
-/// held buttons. The same seed always gives the same sequence.
+/// is held, as a keyboard sends them; now and then a control, alt or super
+/// key; now and then '-' until the scale's smallest step), words, shift, a
+/// project load, presses of the left and now and then another button, drags
+/// while a button is held (now and then far outside the window), and releases
+/// of held buttons. The same seed always gives the same sequence.
 inline InputSequence randomInput(std::uint32_t seed, int count) {
     std::mt19937 random(seed);
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
@@ -246,7 +276,17 @@ inline InputSequence randomInput(std::uint32_t seed, int count) {
         if (roll < 46) {
             event.kind = InputKind::Key;
             event.key = keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))];
+            if (below(12) == 0) {
+                const std::vector<int>& modifiers = modifierKeys();
+                event.key = modifiers[static_cast<std::size_t>(below(static_cast<int>(modifiers.size())))];
+            }
             if (shift && event.key >= 'a' && event.key <= 'z') event.key = event.key - 'a' + 'A';
+            if (event.key == '-' && below(3) == 0) {
+                // From scale 1 the fifth step down is refused: the smallest is reached.
+                for (int i = 0; i < 4 && static_cast<int>(events.size()) < count - 1; ++i) events.push_back(event);
+            }
+        } else if (roll < 47) {
+            event.kind = InputKind::Load;
         } else if (roll < 50) {
             event.kind = InputKind::Word;
             event.word = words[static_cast<std::size_t>(below(static_cast<int>(words.size())))];
@@ -267,15 +307,13 @@ inline InputSequence randomInput(std::uint32_t seed, int count) {
                 // A held button cannot go down again: the pointer moves instead.
                 event = InputEvent();
                 event.kind = InputKind::Drag;
-                event.dx = below(121) - 60;
-                event.dy = below(121) - 60;
+                dragStep(below, event);
             } else {
                 held.push_back(event.button);
             }
         } else if (roll < 90) {
             event.kind = InputKind::Drag;
-            event.dx = below(121) - 60;
-            event.dy = below(121) - 60;
+            dragStep(below, event);
         } else {
             event.kind = InputKind::Release;
             const std::size_t which = static_cast<std::size_t>(below(static_cast<int>(held.size())));

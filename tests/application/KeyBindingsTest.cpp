@@ -117,28 +117,63 @@ TEST_F(KeyBindings, MatchedWordStaysInTheBufferUntilPushedOut) {
     EXPECT_EQ(occurrences(out, embeddedOnly), 1);
 }
 
-TEST_F(KeyBindings, AnyKeyBetweenTheLettersBreaksTheWord) {
+TEST_F(KeyBindings, ACharacterBetweenTheLettersBreaksTheWord) {
+    spy.keys.clear();
+    const std::string out = printed([&] { typeKeys(*app, {'r', 'b', 'x', 't'}); });
+    EXPECT_EQ(occurrences(out, embeddedOnly), 0) << out;
+    EXPECT_EQ(spy.keys, std::vector<int>({'r', 'b', 'x', 't'}));
+}
+
+TEST_F(KeyBindings, ModifierAndSpecialKeysNeitherEnterNorBreakAWord) {
+    // The codes the window sends: a modifier's generic code, then its side's.
+    // Their low bytes alias characters (right alt's 0xE65 is 'e'), so taking
+    // them into the word would let a modifier type a letter.
     struct Row {
         const char* name;
-        std::vector<int> keys;
-        std::vector<int> keysForTheMode;
+        std::vector<int> between;
     };
     const Row rows[] = {
-        // Shift adds 0x01 and then the low byte of its side's code (0x60).
-        {"left shift", {'r', 'b', OF_KEY_SHIFT, OF_KEY_LEFT_SHIFT, 't'}, {'r', 'b', OF_KEY_LEFT_SHIFT, 't'}},
-        // An arrow key adds its low byte, 0x0C.
-        {"arrow", {'r', 'b', OF_KEY_LEFT, 't'}, {'r', 'b', OF_KEY_LEFT, 't'}},
-        {"letter", {'r', 'b', 'x', 't'}, {'r', 'b', 'x', 't'}},
+        {"left shift", {OF_KEY_SHIFT, OF_KEY_LEFT_SHIFT}},
+        {"right shift", {OF_KEY_SHIFT, OF_KEY_RIGHT_SHIFT}},
+        {"left control", {0x2, 0xE62}},
+        {"right control", {0x2, 0xE63}},
+        {"left alt", {0x4, 0xE64}},
+        {"right alt", {0x4, 0xE65}},
+        {"left super", {0x10, 0xE66}},
+        {"right super", {0x10, 0xE67}},
+        {"arrow", {OF_KEY_LEFT}},
+        {"function key", {OF_KEY_F5}},
+        {"page down", {OF_KEY_PAGE_DOWN}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         spy.keys.clear();
-        const std::string out = printed([&] { typeKeys(*app, row.keys); });
-        EXPECT_EQ(occurrences(out, embeddedOnly), 0) << out;
-        EXPECT_EQ(spy.keys, row.keysForTheMode);
+        std::vector<int> keys = {'r', 'b'};
+        keys.insert(keys.end(), row.between.begin(), row.between.end());
+        keys.push_back('t');
+        const std::string out = printed([&] { typeKeys(*app, keys); });
+        EXPECT_EQ(occurrences(out, embeddedOnly), 1) << out;
+        std::vector<int> forTheMode = {'r', 'b'};
+        for (int code : row.between) {
+            if (code != OF_KEY_SHIFT) forTheMode.push_back(code); // shift is a global key
+        }
+        EXPECT_EQ(spy.keys, forTheMode) << "the word took the 't'";
         ofKeyEventArgs shiftUp = velmora_test::keyRecord(OF_KEY_SHIFT);
         app->onKeyReleased(shiftUp);
     }
+}
+
+TEST_F(KeyBindings, ACharacterBeyondAsciiBreaksTheWord) {
+    // 'é' typed between the letters: a character, though no word holds it.
+    ofKeyEventArgs accented = velmora_test::keyRecord(0xE9);
+    accented.codepoint = 0xE9;
+    spy.keys.clear();
+    const std::string out = printed([&] {
+        typeKeys(*app, {'r', 'b'});
+        app->onKeyPressed(accented);
+        typeKeys(*app, {'t'});
+    });
+    EXPECT_EQ(occurrences(out, embeddedOnly), 0) << out;
 }
 
 TEST_F(KeyBindings, GlobalKeysAreNeverSeenByTheMode) {

@@ -288,17 +288,31 @@ TEST_F(SelectionCommandsTest, OneUndoRevertsAWholeSurfaceDragAndTheNextTheSelect
     EXPECT_EQ(manager.getSelectedSurface(), b);
 }
 
-TEST_F(SelectionCommandsTest, ASurfaceDragUndoMovesByTheFirstVertexOnly) {
-    // Vertices changed unevenly during the drag are not restored one by one:
-    // the surface moves back by the difference of its first vertex.
-    const std::vector<Vec3> start = a->getVertices();
-    commands.exec(new StartDragSurfaceCmd(a));
-    a->moveBy(Vec3(8.0f, 6.0f, 0.0f));
-    a->setVertex(1, a->getVertices()[1] + Vec3(100.0f, 0.0f, 0.0f));
-    commands.undo();
-    std::vector<Vec3> expected = start;
-    expected[1] = expected[1] + Vec3(100.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(a->getVertices() == expected);
+TEST_F(SelectionCommandsTest, ASurfaceDragUndoGivesBackEveryVertexToTheBit) {
+    struct Row {
+        const char* name;
+        std::function<void()> drag;
+    };
+    const Row rows[] = {
+        {"vertices changed unevenly", [&] {
+             a->moveBy(Vec3(8.0f, 6.0f, 0.0f));
+             a->setVertex(1, a->getVertices()[1] + Vec3(100.0f, 0.0f, 0.0f));
+         }},
+        // Far out a float's step is 0.125: moving back by a difference rounds.
+        {"dragged far outside the window", [&] {
+             a->moveBy(Vec3(1.3e6f, -1.1e6f, 0.0f));
+             a->moveBy(Vec3(0.333f, 0.777f, 0.0f));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        a->setVertex(0, Vec3(289.333f, 60.1f, 0.0f));
+        const std::vector<Vec3> start = a->getVertices();
+        commands.exec(new StartDragSurfaceCmd(a));
+        row.drag();
+        captureStdout([&] { commands.undo(); });
+        EXPECT_TRUE(a->getVertices() == start);
+    }
 }
 
 TEST_F(SelectionCommandsTest, AThousandMovesAreAThousandUndoSteps) {

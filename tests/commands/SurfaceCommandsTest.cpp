@@ -553,12 +553,33 @@ TEST_F(SurfaceCommandsTest, ScaleCommandSetsTheScaleAfterAndUndoTheScaleBefore) 
     // As after a scale-handle drag: the surface already has the new scale.
     a->scaleTo(2.0f);
     const std::vector<Vec3> atTwo = a->getVertices();
-    commands.exec(new ScaleSurfaceFromToCmd(a, 1.0f, 2.0f));
+    commands.exec(new ScaleSurfaceFromToCmd(a, 1.0f, atOne, 2.0f));
     EXPECT_FLOAT_EQ(a->getScale(), 2.0f);
     EXPECT_TRUE(a->getVertices() == atTwo) << "exec after the drag changes nothing visible";
     commands.undo();
     EXPECT_FLOAT_EQ(a->getScale(), 1.0f);
     EXPECT_TRUE(a->getVertices() == atOne);
+}
+
+TEST_F(SurfaceCommandsTest, ScaleUndoGivesBackTheVerticesToTheBitFromTheSmallestScale) {
+    BaseSurface* a = addTracked("A");
+    a->setVertex(0, Vec3(289.333f, 60.1f, 0.0f));
+    a->setVertex(1, Vec3(417.77f, 93.9f, 0.0f));
+    const std::vector<Vec3> before = a->getVertices();
+    struct Row {
+        const char* name;
+        float to;
+    };
+    const Row rows[] = {{"the smallest scale", 0.0011f}, {"a key's step down", 0.8f}, {"far up", 3000.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // As the scale keys issue it: exec records and scales.
+        commands.exec(new ScaleSurfaceFromToCmd(a, 1.0f, row.to));
+        ASSERT_FLOAT_EQ(a->getScale(), row.to);
+        commands.undo();
+        EXPECT_FLOAT_EQ(a->getScale(), 1.0f);
+        EXPECT_TRUE(a->getVertices() == before);
+    }
 }
 
 TEST_F(SurfaceCommandsTest, TogglingPerspectiveTwiceAndUndoingTwiceReturnsToTheFirstState) {

@@ -812,8 +812,7 @@ TEST_F(SurfaceManagerTest, VertexSelectionOfATriangle) {
     manager.selectNextVertex();
     ::testing::internal::CaptureStderr();
     manager.selectVertex(-1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "[ error ] SurfaceManager::selectVertex: index (-1) out of bounds\n\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no vertex is no error";
     manager.selectPrevVertex();
     EXPECT_EQ(events.summary(), (Lines{"vertexSelected 2", "vertexUnselected 2", "vertexSelected 0",
                                        "vertexSelected 2", "vertexSelected 0", "vertexSelected 1",
