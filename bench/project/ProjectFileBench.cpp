@@ -20,11 +20,8 @@
 
 #include <tinyxml.h>
 
-#include "ExternalMediaFolders.h"
-#include "TemporaryFolder.h"
-#include "ofAppRunner.h"
+#include "ProjectBenchSetup.h"
 #include "ofFilePath.h"
-#include "ofLog.h"
 #include "ofxXmlSettings.h"
 
 #include "geometry/Vec3.h"
@@ -155,17 +152,10 @@ void report(const char* name, int units, const char* unit, const Figures& f) {
 } // namespace
 
 int main() {
-    if (!ofTrySetupOpenGL(1024, 768, OF_WINDOW)) {
-        std::fprintf(stderr, "no OpenGL window (is DISPLAY set?)\n");
-        return 1;
-    }
-    ofSetLogLevel(OF_LOG_ERROR);
-    velmora_test::TemporaryDataFolder data;
-    if (!data.ok()) return 1;
-    data.subfolder("sources/images");
-    data.subfolder("sources/videos");
-    MediaServer server(velmora_test::emptyExternalFolders(data));
-    std::printf("files in %s; times in ms, per unit in us\n", data.path().c_str());
+    velmora_bench::ProjectBenchSetup setup;
+    if (!setup.ok()) return 1;
+    MediaServer& server = setup.mediaServer();
+    std::printf("files in %s; times in ms, per unit in us\n", setup.dataPath().c_str());
     std::printf("%-13s %8s %8s %7s %16s| %8s %8s %7s %16s| %8s %8s\n", "document", "load", "TinyXML", "ratio",
                 "per unit", "save", "TinyXML", "ratio", "per unit", "xml read", "surfaces");
     for (int quads : {10, 100, 1000, 10000}) {

@@ -167,13 +167,13 @@ TEST_F(DirectoryWatcherTest, BrokenOutsideFoldersNeitherThrowNorBlockNorGetCopie
         const std::string folder = row.make(base);
         fs::remove_all(localImages);
 
+        // Opening a FIFO to read waits for a writer that never comes: a
+        // watcher that opened one would hang here until CTest's time-out
+        // stops the test, which is the only bound on this construction.
         OutputCapture quiet(2);
         std::unique_ptr<DirectoryWatcher> watcher;
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_NO_THROW(watcher = std::make_unique<DirectoryWatcher>(folder, SourceType::Image));
-        const auto took = std::chrono::steady_clock::now() - start;
         quiet.finish();
-        EXPECT_LT(took, std::chrono::seconds(2));
 
         ASSERT_TRUE(watcher);
         std::vector<std::string> expectedPaths;
@@ -285,17 +285,23 @@ TEST_F(DirectoryWatcherTest, PollingAnnouncesAddedAndRemovedFilesWithoutCopying)
     EXPECT_FALSE(fs::exists(localImages + "second.png")) << "polling must not copy";
 }
 
-TEST_F(DirectoryWatcherTest, DestructionStopsASleepingPollerPromptly) {
+TEST_F(DirectoryWatcherTest, DestructionStopsASleepingPoller) {
     const std::string usb = stick("usb2/");
+    Notifications seen;
     auto watcher = std::make_unique<DirectoryWatcher>(usb, SourceType::Video);
-    watcher->beginWatch(5000);
+    ofAddListener(watcher->filesAddedEvent, &seen, &Notifications::onAdded);
+    // A file that arrives after construction makes the first listing announce
+    // itself, so the test knows when the thread goes to sleep.
+    writeFile(usb + "clip.mp4", "clip");
+    // An hour between listings: only a stop that wakes the sleep lets the
+    // destructor return within CTest's time-out, whatever the machine's speed.
+    watcher->beginWatch(60 * 60 * 1000);
     EXPECT_TRUE(watcher->isThreadRunning());
-    // Let the thread finish its first listing and fall asleep.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // 60 s only stops a hung listing; it takes milliseconds.
+    ASSERT_TRUE(waitFor([&] { return seen.added == 1; }, std::chrono::seconds(60))) << "the first listing never ended";
 
-    const auto start = std::chrono::steady_clock::now();
     watcher.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(seen.added, 1) << "the stop ends the poller without another listing";
 }
 
 TEST_F(DirectoryWatcherTest, SecondBeginWatchIsRefusedAndTheFirstThreadKeepsPolling) {

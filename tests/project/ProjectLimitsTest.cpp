@@ -1,9 +1,9 @@
 // Project files of extreme shape, made by the tests: nesting and attributes
 // the reader refuses with a clear reason, and long lists of points and of
-// surface elements that load whole, in linear time, without touching the file.
+// surface elements that load whole without touching the file. That the same
+// loads take time in proportion to the file, not to its square, is a speed
+// and so no test's to judge: bench/lists measures it against TinyXML.
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,16 +20,6 @@ std::string repeat(const std::string& text, int times) {
     for (int i = 0; i < times; ++i) result += text;
     return result;
 }
-
-double secondsFor(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Each load below takes a second or two under the sanitizers; finding the
-// n-th child by walking from the first made the same loads take minutes.
-const double generousSeconds = 60.0;
 
 std::string pointElement(const std::string& tag, int i) {
     return point(tag, std::to_string(i), std::to_string(i % 7) + ".5");
@@ -57,9 +47,7 @@ TEST_F(ProjectTest, FilesNestedTooDeepOrCrowdedAreRefusedWithTheReason) {
         SCOPED_TRACE(row.name);
         writeFile(data.path() + "odd.xml", row.text);
         bool loaded = true;
-        const double seconds = secondsFor([&] {
-            output = captureStdout([&] { loaded = SettingsLoader::instance()->load(*manager, *server, "odd.xml"); });
-        });
+        output = captureStdout([&] { loaded = SettingsLoader::instance()->load(*manager, *server, "odd.xml"); });
         EXPECT_FALSE(loaded);
         EXPECT_EQ(output, velmora_test::warningLine("ofxXmlSettings::load",
                                                     "Could not parse " + data.path() + "odd.xml: " + row.reason) +
@@ -67,7 +55,6 @@ TEST_F(ProjectTest, FilesNestedTooDeepOrCrowdedAreRefusedWithTheReason) {
         EXPECT_EQ(describe(*manager), before) << "the loaded project stays";
         EXPECT_EQ(SettingsLoader::instance()->getLastLoadedFilename(), "project.xml");
         EXPECT_EQ(readFile(data.path() + "odd.xml"), row.text) << "the file is left untouched";
-        EXPECT_LT(seconds, generousSeconds);
     }
 }
 
@@ -84,9 +71,7 @@ TEST_F(ProjectTest, AGridOf10002PointsLoadsWhole) {
     ASSERT_GT(text.size(), 700000u);
 
     std::string output;
-    bool loaded = false;
-    const double seconds = secondsFor([&] { loaded = loadDocument(text, output); });
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loadDocument(text, output));
     EXPECT_TRUE(warningsIn(output).empty()) << output.substr(0, 2000);
     ASSERT_EQ(manager->getNumPresets(), 1u);
     ASSERT_EQ(manager->getPresetAt(0)->size(), 1);
@@ -102,7 +87,6 @@ TEST_F(ProjectTest, AGridOf10002PointsLoadsWhole) {
     }
     EXPECT_EQ(grid->getTexCoords().back().y, 0.75f);
     EXPECT_EQ(readFile(data.path() + "project.xml"), text);
-    EXPECT_LT(seconds, generousSeconds);
 }
 
 TEST_F(ProjectTest, FiveThousandSurfaceElementsAreAllRead) {
@@ -119,9 +103,7 @@ TEST_F(ProjectTest, FiveThousandSurfaceElementsAreAllRead) {
     text += "</surfaces>";
 
     std::string output;
-    bool loaded = false;
-    const double seconds = secondsFor([&] { loaded = loadDocument(text, output); });
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loadDocument(text, output));
     EXPECT_TRUE(warningsIn(output).empty()) << output.substr(0, 2000);
     ASSERT_EQ(manager->getNumPresets(), 1u);
     SurfaceStack* preset = manager->getPresetAt(0);
@@ -130,7 +112,6 @@ TEST_F(ProjectTest, FiveThousandSurfaceElementsAreAllRead) {
         ASSERT_EQ(preset->at(s)->getVertices()[0].x, static_cast<float>(50 * s)) << "surface " << s;
     }
     EXPECT_EQ(readFile(data.path() + "project.xml"), text);
-    EXPECT_LT(seconds, generousSeconds);
 }
 
 } // namespace

@@ -25,11 +25,19 @@ TEST_F(CoreElapsedTime, ResetStartsTheCountAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const float before = ofGetElapsedTimef();
     ASSERT_GE(before, 0.05f) << "the clock runs from the start of the program";
+    // After the reset the clock may count only the time since just before it,
+    // which the steady clock measures around it. A pause of any length (a
+    // preempted thread, an emulator) lengthens both sides alike; a reset that
+    // left the count running would still be ahead by at least `before`.
+    const auto resetAt = std::chrono::steady_clock::now();
     ofResetElapsedTimeCounter();
     const float after = ofGetElapsedTimef();
+    const uint64_t afterMillis = ofGetElapsedTimeMillis();
+    const auto sinceReset = std::chrono::steady_clock::now() - resetAt;
     EXPECT_GE(after, 0.0f);
-    EXPECT_LT(after, before);
-    EXPECT_LT(ofGetElapsedTimeMillis(), static_cast<uint64_t>(before * 1000.0f));
+    // A microsecond more for the float's rounding, far below `before`.
+    EXPECT_LE(after, std::chrono::duration<double>(sinceReset).count() + 1e-6);
+    EXPECT_LE(afterMillis, static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceReset).count()));
 }
 
 TEST_F(CoreElapsedTime, OverrideDrivesBothGettersUntilCleared) {

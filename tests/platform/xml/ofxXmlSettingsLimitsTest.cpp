@@ -1,7 +1,8 @@
 // The shapes of document the reader refuses before TinyXML parses them (too
 // deep, too many attributes on one element), the shapes only made to look
-// like them, and the cost of walking and building long lists of children.
-#include <chrono>
+// like them, and long lists of children walked and built by index. How the
+// time of each grows with the document is measured by bench/lists, against
+// TinyXML on the same documents; a test here would only time this machine.
 #include <filesystem>
 #include <string>
 
@@ -39,16 +40,6 @@ std::string withAttributes(int count) {
     return text + "/>";
 }
 
-double secondsFor(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The linear reader takes about a second for the long lists below (ten under
-// the sanitizers); walking from the first child each time takes minutes.
-const double generousSeconds = 60.0;
-
 class ofxXmlSettingsLimits : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(data.ok()) << "cannot make a temporary data folder"; }
@@ -85,13 +76,12 @@ TEST_F(ofxXmlSettingsLimits, RefusesWhatTinyXmlCannotReadSafelyNamingTheFileAndT
         ASSERT_TRUE(xml.loadFromBuffer("<keep>1</keep>"));
         bool loaded = true;
         std::string output;
-        const double seconds = secondsFor([&] { output = captureStdout([&] { loaded = xml.load("odd.xml"); }); });
+        output = captureStdout([&] { loaded = xml.load("odd.xml"); });
         EXPECT_FALSE(loaded);
         EXPECT_EQ(output, velmora_test::warningLine("ofxXmlSettings::load",
                                                     "Could not parse " + data.path() + "odd.xml: " + row.reason));
         EXPECT_EQ(xml.getValue("keep", 0), 1) << "the document stays as it was";
         EXPECT_EQ(readFile(data.path() + "odd.xml"), row.text) << "the file is left untouched";
-        EXPECT_LT(seconds, generousSeconds);
     }
 }
 
@@ -128,40 +118,35 @@ TEST_F(ofxXmlSettingsLimits, ReadsUpToTheLimitsAndWhatOnlyLooksDeepOrCrowded) {
 
 // Lists of points and of surfaces: each child found by index in order, as the
 // project loader reads, and appended one by one, as it writes.
-TEST_F(ofxXmlSettingsLimits, WalkingAndBuildingLongListsIsLinear) {
+TEST_F(ofxXmlSettingsLimits, LongListsAreBuiltAndWalkedByIndexWhole) {
     const int count = 100000;
     ofxXmlSettings built;
-    const double buildSeconds = secondsFor([&] {
-        built.addTag("vertices");
-        built.pushTag("vertices");
-        for (int i = 0; i < count; ++i) {
-            const int index = built.addTag("vertex");
-            ASSERT_EQ(index, i);
-            ASSERT_TRUE(built.pushTag("vertex", index));
-            built.addValue("x", static_cast<double>(i));
-            built.addValue("y", 0.5);
-            built.popTag();
-        }
+    built.addTag("vertices");
+    built.pushTag("vertices");
+    for (int i = 0; i < count; ++i) {
+        const int index = built.addTag("vertex");
+        ASSERT_EQ(index, i);
+        ASSERT_TRUE(built.pushTag("vertex", index));
+        built.addValue("x", static_cast<double>(i));
+        built.addValue("y", 0.5);
         built.popTag();
-    });
+    }
+    built.popTag();
     std::string text;
     built.copyXmlToString(text);
     ASSERT_GT(text.size(), 5000000u);
 
     ofxXmlSettings read;
+    ASSERT_TRUE(read.loadFromBuffer(text));
+    ASSERT_TRUE(read.pushTag("vertices"));
+    const int found = read.getNumTags("vertex");
     double sum = 0.0;
-    int found = 0;
-    const double readSeconds = secondsFor([&] {
-        ASSERT_TRUE(read.loadFromBuffer(text));
-        ASSERT_TRUE(read.pushTag("vertices"));
-        found = read.getNumTags("vertex");
-        for (int i = 0; i < found; ++i) {
-            ASSERT_TRUE(read.tagExists("vertex", i));
-            ASSERT_TRUE(read.pushTag("vertex", i));
-            sum += read.getValue("x", -1.0);
-            read.popTag();
-        }
-    });
+    for (int i = 0; i < found; ++i) {
+        ASSERT_TRUE(read.tagExists("vertex", i));
+        ASSERT_TRUE(read.pushTag("vertex", i));
+        sum += read.getValue("x", -1.0);
+        read.popTag();
+    }
     EXPECT_EQ(found, count);
     EXPECT_EQ(sum, static_cast<double>(count) * (count - 1) / 2);
     // Going back to an earlier index still finds the right child.
@@ -170,8 +155,6 @@ TEST_F(ofxXmlSettingsLimits, WalkingAndBuildingLongListsIsLinear) {
     EXPECT_EQ(read.getValue("x", -1.0), 3.0);
     read.popTag();
     EXPECT_FALSE(read.tagExists("vertex", count));
-    EXPECT_LT(buildSeconds, generousSeconds);
-    EXPECT_LT(readSeconds, generousSeconds);
 }
 
 } // namespace
