@@ -819,9 +819,10 @@ inline std::string reportKind(const std::string& report) {
 /// Runs `events` in a fresh copy of this test program (see above) and
 /// returns the failure, empty when everything held. A child that ends
 /// otherwise than with its result (a crash, a sanitizer report, more than
-/// `seconds`) fails with the report it printed.
+/// `seconds`, by default a little less than CTest's limit for the whole
+/// case) fails with the report it printed.
 inline std::string runInputInChild(const InputSequence& events, const std::string& mediaFolder,
-                                   int seconds = 110) {
+                                   int seconds = VELMORA_TEST_TIMEOUT_SECONDS - 10) {
     TemporaryFolder scratch;
     if (!scratch.ok()) return "no scratch folder\n";
     const std::string resultPath = (scratch.path() / "result.txt").string();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileContents.h"
+#include "ProgramCommand.h"
 #include "TemporaryFolder.h"
 
 namespace {
@@ -24,15 +25,13 @@ struct Ending {
     std::string err;
 };
 
-Ending run(const std::vector<std::string>& arguments, const std::string& errFile) {
+Ending run(const std::string& program, const std::vector<std::string>& arguments, const std::string& errFile) {
+    const velmora_test::ProgramCommand command(program, arguments);
     const pid_t child = ::fork();
     if (child == 0) {
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(err, 2);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
+        ::execv(command.file(), command.argv());
         ::_exit(127);
     }
     int status = 0;
@@ -59,11 +58,11 @@ TEST(HostLifetime, GlobalsHoldingTheEditorEndCleanly) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         velmora_test::TemporaryFolder folder;
-        std::vector<std::string> arguments = {row.program};
+        std::vector<std::string> arguments;
         // A data folder that does not exist yet: the facade makes it.
         if (row.needsDataFolder) arguments.push_back((folder.path() / "data").string());
         arguments.push_back(row.pattern);
-        const Ending ending = run(arguments, (folder.path() / "err.txt").string());
+        const Ending ending = run(row.program, arguments, (folder.path() / "err.txt").string());
         EXPECT_EQ(ending.status, 0) << ending.err;
         EXPECT_EQ(ending.err.find("Sanitizer"), std::string::npos) << ending.err;
         EXPECT_EQ(ending.err.find("runtime error"), std::string::npos) << ending.err;
