@@ -15,7 +15,8 @@
 #include "ProjectTestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count (its malloc keeps no mallinfo).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace project_test {
