@@ -221,20 +221,19 @@ Bytes iffClaiming(unsigned side) {
     header.insert(header.end(), {0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 1, 1});
     putShort(header, side);
     putShort(header, side);
+    // IFF chunks are led by their kind and length, as JP2 boxes are by
+    // length and kind.
+    auto putChunk = [](Bytes& out, const char* kind, const Bytes& body) {
+        putText(out, kind);
+        putLong(out, static_cast<std::uint32_t>(body.size()));
+        out.insert(out.end(), body.begin(), body.end());
+    };
     Bytes form;
     putText(form, "ILBM");
-    putBox(form, "BMHD", {});
-    form.resize(form.size() - 8);
-    putText(form, "BMHD");
-    putLong(form, static_cast<std::uint32_t>(header.size()));
-    form.insert(form.end(), header.begin(), header.end());
-    putText(form, "BODY");
-    putLong(form, 16);
-    form.insert(form.end(), 16, 0);
+    putChunk(form, "BMHD", header);
+    putChunk(form, "BODY", Bytes(16, 0));
     Bytes out;
-    putText(out, "FORM");
-    putLong(out, static_cast<std::uint32_t>(form.size()));
-    out.insert(out.end(), form.begin(), form.end());
+    putChunk(out, "FORM", form);
     return out;
 }
 
