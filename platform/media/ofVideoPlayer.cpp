@@ -262,11 +262,14 @@ bool ofVideoPlayer::load(const of::filesystem::path& path) {
         }
     }
 
-    gint videoStreams = 0;
-    g_object_get(p->playbin.get(), "n-video", &videoStreams, nullptr);
-    if (videoStreams < 1) return failLoad("no video stream");
     ObjectPtr<GstPad> sinkPad(gst_element_get_static_pad(p->appsink.get(), "sink"));
     CapsPtr caps(gst_pad_get_current_caps(sinkPad.get()));
+    // A frame that reached our sink is proof of a video stream: playbin's
+    // own count can still read 0 for a chained Ogg, whose parts it counts
+    // anew as the demuxer switches between them.
+    gint videoStreams = 0;
+    g_object_get(p->playbin.get(), "n-video", &videoStreams, nullptr);
+    if (videoStreams < 1 && !caps) return failLoad("no video stream");
     GstVideoInfo info;
     if (!caps || !gst_video_info_from_caps(&info, caps.get())) {
         return failLoad(takeBusError(p->bus.get(), "the video stream cannot be decoded"));
