@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,14 @@ bool ofWriteFileAtomically(const std::string& absolutePath, const std::string& c
         return false;
     }
     const fs::path folder = target.parent_path();
+    // The folders this save creates, deepest first: each one's entry is in
+    // its parent, which must reach the disk too for the file to last.
+    std::vector<fs::path> created;
+    for (fs::path missing = folder; !missing.empty() && !fs::exists(fs::symlink_status(missing, error));
+         missing = missing.parent_path()) {
+        created.push_back(missing);
+        if (missing == missing.parent_path()) break;
+    }
     if (!folder.empty()) {
         fs::create_directories(folder, error);
         if (error) {
@@ -45,6 +54,14 @@ bool ofWriteFileAtomically(const std::string& absolutePath, const std::string& c
     if (!written) {
         ofLogError(module) << "cannot write " << target.string() << ": " << writer.getError();
         return false;
+    }
+    for (const fs::path& made : created) {
+        if (const int folderError = ofAtomicFileWriter::syncFolder(made.parent_path().string())) {
+            ofLogError(module) << "cannot write " << target.string() << ": flushing the folder "
+                               << made.parent_path().string()
+                               << " to disk failed: " << std::generic_category().message(folderError);
+            return false;
+        }
     }
     return true;
 }

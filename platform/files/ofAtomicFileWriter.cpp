@@ -59,16 +59,6 @@ std::string temporaryNameFor(const std::string& targetPath, unsigned attempt) {
     return temporaryPrefixFor(targetPath) + suffix + temporaryExtension;
 }
 
-void syncFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor < 0) return;
-    // Best effort: the rename is already visible; this only makes it durable.
-    (void)::fsync(folderDescriptor);
-    ::close(folderDescriptor);
-}
-
 } // namespace
 
 ofAtomicFileWriter::ofAtomicFileWriter(const std::string& targetPath, unsigned mode) : targetPath(targetPath) {
@@ -147,8 +137,15 @@ bool ofAtomicFileWriter::commit(bool replaceExisting) {
     }
     committed = true;
     temporaryPath.clear();
+    // The new contents are in place, but a power cut before the folder is on
+    // the disk may still bring the old file back: not a success to report.
+    const std::size_t slash = targetPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : targetPath.substr(0, slash));
+    if (const int folderError = syncFolder(folder)) {
+        error = "flushing the folder to disk failed: " + std::generic_category().message(folderError);
+        return false;
+    }
     error.clear();
-    syncFolderOf(targetPath);
     return true;
 }
 
@@ -174,6 +171,16 @@ std::vector<std::string> ofAtomicFileWriter::removeLeftovers(const std::string& 
         }
     }
     return removed;
+}
+
+int ofAtomicFileWriter::syncFolder(const std::string& folderPath) {
+    // A rename or a new entry is a change to the folder, not to the file, and
+    // stays in memory until the folder itself is flushed.
+    const int folderDescriptor = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0) return errno;
+    const int synced = ::fsync(folderDescriptor) == 0 ? 0 : errno;
+    ::close(folderDescriptor);
+    return synced;
 }
 
 const std::string& ofAtomicFileWriter::getError() const { return error; }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ofLog.h"
+#include "ofPictureDeclaredSize.h"
 #include "ofPictureSizeLimit.h"
 
 namespace {
@@ -200,8 +201,12 @@ Decoding decode(const std::vector<unsigned char>& bytes, const ofImageLoadSettin
     }
     // A header can promise any size in a few bytes, and decoders allocate for
     // it before they find the data missing (a 214-byte JPEG claiming 65500 x
-    // 65500 pixels takes over 10 GB). Where the format lets the header be
-    // read alone, a picture too large to show is refused from it.
+    // 65500 pixels takes over 10 GB, a 29-byte GIF claiming 16000 x 16000
+    // over 250 MB). So the size is known before any pixel is decoded: from
+    // FreeImage's header-only read where the format has one, else from the
+    // header as we read it; a format neither can size is not decoded. The
+    // format is the content's, whatever the file's name says.
+    const std::string formatName = FreeImage_GetFormatFromFIF(format);
     if (FreeImage_FIFSupportsNoPixels(format)) {
         Bitmap header(FreeImage_LoadFromMemory(format, memory.get(), flags | FIF_LOAD_NOPIXELS));
         FreeImage_SeekMemory(memory.get(), 0, SEEK_SET);
@@ -210,10 +215,22 @@ Decoding decode(const std::vector<unsigned char>& bytes, const ofImageLoadSettin
                                  static_cast<int>(FreeImage_GetHeight(header.get())));
             if (!whyNot.empty()) return Decoding::tooLarge;
         }
+    } else {
+        const ofDeclaredSize declared = ofReadDeclaredSize(formatName, bytes.data(), bytes.size());
+        if (!declared.readable) {
+            whyNot = "the " + formatName + " format is not read, as its size cannot be known before decoding";
+            return Decoding::failed;
+        }
+        if (!declared.complete) {
+            whyNot = "the " + formatName + " header is incomplete";
+            return Decoding::failed;
+        }
+        whyNot = whyTooLarge(declared.width, declared.height);
+        if (!whyNot.empty()) return Decoding::tooLarge;
     }
     Bitmap decoded(FreeImage_LoadFromMemory(format, memory.get(), flags));
     if (!decoded || !FreeImage_HasPixels(decoded.get())) {
-        whyNot = std::string("cannot decode the ") + FreeImage_GetFormatFromFIF(format) + " data";
+        whyNot = "cannot decode the " + formatName + " data";
         if (!lastDecoderMessage.empty()) whyNot += " (" + lastDecoderMessage + ")";
         return Decoding::failed;
     }
@@ -223,8 +240,8 @@ Decoding decode(const std::vector<unsigned char>& bytes, const ofImageLoadSettin
         whyNot = "the picture has no pixels";
         return Decoding::failed;
     }
-    // Formats without a header-only read are measured once decoded, still
-    // before anything is converted or uploaded.
+    // A decoder may still make more of a file than its header said: measured
+    // again before anything is converted or uploaded.
     whyNot = whyTooLarge(width, height);
     if (!whyNot.empty()) return Decoding::tooLarge;
     if (FreeImage_GetImageType(decoded.get()) == FIT_UINT16) {
@@ -237,7 +254,7 @@ Decoding decode(const std::vector<unsigned char>& bytes, const ofImageLoadSettin
     }
     Bitmap rgba = convertTo32Bits(decoded.get());
     if (!rgba) {
-        whyNot = std::string("cannot convert the ") + FreeImage_GetFormatFromFIF(format) + " picture to RGBA";
+        whyNot = "cannot convert the " + formatName + " picture to RGBA";
         return Decoding::failed;
     }
     if (!pixels.allocate(width, height, 4)) {

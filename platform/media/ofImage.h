@@ -34,9 +34,12 @@ public:
     /// unreadable, special or undecodable file) the image is left cleared and
     /// one error line under "ofImage::load" says why; it never blocks on a
     /// FIFO or device. A picture larger than can be shown (see
-    /// ofWhyPictureTooLarge) is refused, for PNG and JPEG from its header
-    /// before any pixel is decoded, with one warning line under
-    /// "ofImage::load" naming the file and its size; the image is left cleared.
+    /// ofWhyPictureTooLarge) is refused from its header before any pixel is
+    /// decoded, whatever its format or name, with one warning line under
+    /// "ofImage::load" naming the file and its size; the image is left
+    /// cleared. Formats whose size cannot be read before decoding (IFF, MNG,
+    /// JPEG 2000, PICT, XBM, WBMP) are refused as undecodable. The format is
+    /// taken from the file's content, never from its name.
     bool load(const of::filesystem::path& path, const ofImageLoadSettings& settings = ofImageLoadSettings());
 
     /// Frees pixels and texture: not allocated, size 0 (the texture object stays).

@@ -262,11 +262,14 @@ bool ofVideoPlayer::load(const of::filesystem::path& path) {
         }
     }
 
-    gint videoStreams = 0;
-    g_object_get(p->playbin.get(), "n-video", &videoStreams, nullptr);
-    if (videoStreams < 1) return failLoad("no video stream");
     ObjectPtr<GstPad> sinkPad(gst_element_get_static_pad(p->appsink.get(), "sink"));
     CapsPtr caps(gst_pad_get_current_caps(sinkPad.get()));
+    // A frame that reached our sink is proof of a video stream: playbin's
+    // own count can still read 0 for a chained Ogg, whose parts it counts
+    // anew as the demuxer switches between them.
+    gint videoStreams = 0;
+    g_object_get(p->playbin.get(), "n-video", &videoStreams, nullptr);
+    if (videoStreams < 1 && !caps) return failLoad("no video stream");
     GstVideoInfo info;
     if (!caps || !gst_video_info_from_caps(&info, caps.get())) {
         return failLoad(takeBusError(p->bus.get(), "the video stream cannot be decoded"));
@@ -464,7 +467,21 @@ bool ofVideoPlayer::uploadNewestFrame() {
     GstBuffer* buffer = gst_sample_get_buffer(sample.get());
     if (!caps || !buffer) return false;
     if (caps != pipeline->frameCaps.get()) {
-        if (!gst_video_info_from_caps(&pipeline->frameInfo, caps)) return false;
+        GstVideoInfo info;
+        if (!gst_video_info_from_caps(&info, caps)) return false;
+        // A stream can change its frame size while playing (the next part of
+        // a chained Ogg, a new resolution from a camera); each new size is
+        // held to the limit the first frame was held to at load.
+        const std::string tooLarge = ofWhyPictureTooLarge(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+        if (!tooLarge.empty()) {
+            ofLogWarning("ofVideoPlayer") << "Playback of \"" << pipeline->path << "\" stopped: its frames became "
+                                          << GST_VIDEO_INFO_WIDTH(&info) << " x " << GST_VIDEO_INFO_HEIGHT(&info)
+                                          << " pixels, " << tooLarge;
+            sample.reset();
+            unload();
+            return false;
+        }
+        pipeline->frameInfo = info;
         pipeline->frameCaps.reset(gst_caps_ref(caps));
     }
     GstVideoFrame frame;
@@ -491,6 +508,10 @@ bool ofVideoPlayer::uploadNewestFrame() {
 
 void ofVideoPlayer::fail(const char* what) {
     ofLogError("ofVideoPlayer") << "Playback of \"" << pipeline->path << "\" stopped: " << what;
+    unload();
+}
+
+void ofVideoPlayer::unload() {
     pipeline.reset();
     playing = false;
     paused = false;

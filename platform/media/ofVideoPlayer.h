@@ -47,7 +47,10 @@ public:
     /// undecodable file, a file without a video stream, or a time-out. Frames
     /// larger than can be shown (see ofWhyPictureTooLarge) are refused at the
     /// first frame, before any is uploaded: false, with one warning line under
-    /// "ofVideoPlayer::load" naming the file and the frame size.
+    /// "ofVideoPlayer::load" naming the file and the frame size. The limit
+    /// holds at every later change of the frame size too: a frame too large
+    /// is never uploaded; one warning line under "ofVideoPlayer" names the
+    /// file and the new size, and the video is unloaded as after an error.
     bool load(const of::filesystem::path& path);
     /// Stops decoding and releases the pipeline and the texture's storage (the
     /// texture object stays). Returns once every decoding thread has stopped.
@@ -135,6 +138,8 @@ private:
     void handleBusMessages();
     bool uploadNewestFrame();
     void fail(const char* what);
+    /// Ends playback after an error, keeping the texture with its last frame.
+    void unload();
 
     std::unique_ptr<Pipeline> pipeline;
     ofTexture texture;

@@ -493,6 +493,9 @@ bool SettingsLoader::load(SurfaceManager& surfaceManager, MediaServer& mediaServ
     // The replaced surfaces' sources are given back only once the new surfaces
     // hold theirs, so a source both projects show is never closed and reopened.
     const std::vector<std::string> replacedSources = sourceKeysOf(surfaceManager);
+    // The checkerboard the old surfaces share is kept for the new ones: made
+    // again at every load, its memory would churn and never be given back.
+    const std::shared_ptr<const void> checkerboard = BaseSurface::holdCheckerboard();
     surfaceManager.clearPresets();
     try {
         for (int p = 0; p < numPresets; ++p) {

@@ -61,10 +61,18 @@ ofTexture paintCheckerboard() {
 
 } // namespace
 
-std::shared_ptr<const ofTexture> BaseSurface::sharedCheckerboard() {
-    // Held by the surfaces alive: the GL texture goes with the last of them,
-    // so none outlives the window's context when all surfaces are gone.
+std::weak_ptr<const ofTexture>& BaseSurface::checkerboardInUse() {
+    // Held by the surfaces alive (and by holdCheckerboard's handles): the GL
+    // texture goes with the last of them, so none outlives the window's
+    // context when all surfaces are gone.
     static std::weak_ptr<const ofTexture> shared;
+    return shared;
+}
+
+std::shared_ptr<const void> BaseSurface::holdCheckerboard() { return checkerboardInUse().lock(); }
+
+std::shared_ptr<const ofTexture> BaseSurface::sharedCheckerboard() {
+    std::weak_ptr<const ofTexture>& shared = checkerboardInUse();
     std::shared_ptr<const ofTexture> checkerboard = shared.lock();
     if (!checkerboard || !checkerboard->isAllocated()) {
         checkerboard = std::make_shared<const ofTexture>(paintCheckerboard());

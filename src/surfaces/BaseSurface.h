@@ -53,6 +53,15 @@ public:
     /// The index of the vertex `setVertex` just changed.
     ofEvent<int> vertexChangedEvent;
 
+    /// Keeps the checkerboard the surfaces share, if any surface holds it, for
+    /// as long as the returned handle lives (null when none does): code that
+    /// replaces every surface at once holds it across the replacement, so
+    /// that it is not deleted with the last old surface and painted and
+    /// uploaded again for the first new one. Letting go of the last holder
+    /// deletes the texture: it needs the GL context it was made in. Main
+    /// thread only.
+    static std::shared_ptr<const void> holdCheckerboard();
+
     /// Members in order, not moved, scale 1, then the checkerboard texture and
     /// the default source, which becomes the current source. The mesh stays
     /// empty: each kind's constructor calls its own `setup()`.
@@ -273,6 +282,8 @@ private:
     /// The checkerboard all surfaces share, painted and uploaded when no
     /// surface holds it. Needs a GL context for the texture.
     static std::shared_ptr<const ofTexture> sharedCheckerboard();
+    /// Where the shared checkerboard is found while anything holds it.
+    static std::weak_ptr<const ofTexture>& checkerboardInUse();
 
     /// Keeps the shared checkerboard alive while this surface is.
     std::shared_ptr<const ofTexture> checkerboard;

@@ -83,6 +83,16 @@ void SurfaceManager::adopt(std::unique_ptr<SurfaceStack> preset) {
 }
 
 SurfaceStack* SurfaceManager::createPreset() {
+    // A preset cleared away is empty, still subscribed and still owned: it
+    // serves again, so that loading project after project keeps the same
+    // preset objects instead of adding new ones at every load.
+    if (!clearedPresets.empty()) {
+        SurfaceStack* preset = clearedPresets.back();
+        clearedPresets.pop_back();
+        presets.push_back(preset);
+        if (presets.size() == 1) activePresetIndex = 0;
+        return preset;
+    }
     SurfaceStack* preset = new SurfaceStack();
     adopt(std::unique_ptr<SurfaceStack>(preset));
     if (presets.size() == 1) activePresetIndex = 0;
@@ -146,7 +156,9 @@ void SurfaceManager::setNextPreset() {
 
 void SurfaceManager::clearPresets() {
     deleteSurfacesOfPresets();
-    // The preset objects and the subscriptions on them stay (in madePresets).
+    // The preset objects and the subscriptions on them stay (in madePresets),
+    // to be made again first to last by createPreset.
+    clearedPresets.insert(clearedPresets.end(), presets.rbegin(), presets.rend());
     presets.clear();
     selectedSurface = nullptr;
     selectedVertexIndex = -1;

@@ -36,7 +36,9 @@ class SurfaceStack;
 ///
 /// Ownership: the manager creates every preset and keeps each one alive for
 /// its own lifetime, also after it was erased or cleared away, so that a
-/// pointer to a preset stays valid while the manager exists. A preset holds
+/// pointer to a preset stays valid while the manager exists; a preset cleared
+/// away is empty and is given out again by the next `createPreset`, so that
+/// loading projects one after another adds no preset objects. A preset holds
 /// surface pointers without owning them; `removeSurface()` and `clearPresets`
 /// delete surfaces, the other removals only take them out. Destroying the
 /// manager deletes the surfaces its presets still hold (as `clearPresets`
@@ -273,6 +275,9 @@ private:
     std::vector<SurfaceStack*> presets;
     /// Every preset ever made, in creation order; owns them.
     std::vector<std::unique_ptr<SurfaceStack>> madePresets;
+    /// Presets `clearPresets` took away, empty, for `createPreset` to give
+    /// out again (the last one first).
+    std::vector<SurfaceStack*> clearedPresets;
     // Surfaces of erased presets: no preset draws or saves them any more, but
     // they live as long as the manager (commands may still point to them).
     std::vector<BaseSurface*> erasedSurfaces;
