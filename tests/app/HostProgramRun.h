@@ -46,7 +46,9 @@ inline void installProgram(const std::filesystem::path& folder) {
 /// Starts the program in `folder`; after `settle` runs the xdotool commands
 /// `keys` (with the program's window shown and focused) when given, again
 /// every 5 s while it runs (a busy machine may still be mapping the window);
-/// waits at most `limit` for the end, then stops it.
+/// waits at most `limit` for the end, then stops it. The window is found by
+/// the program's process id, not its title, so that programs that other tests
+/// run on the same display at the same time never get these keys.
 inline ProgramRun runProgram(const std::filesystem::path& folder, std::chrono::seconds settle,
                              const std::string& keys, std::chrono::seconds limit) {
     const std::filesystem::path outFile = folder / "out.txt";
@@ -77,7 +79,8 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, std::chrono::s
         }
         if (!keys.empty() && std::chrono::steady_clock::now() >= nextKeys) {
             const std::string command =
-                "timeout 20 sh -c 'set -e; W=$(xdotool search --sync --onlyvisible --name \"^velmora$\" | head -n 1); "
+                "timeout 20 sh -c 'set -e; W=$(xdotool search --sync --onlyvisible --pid " + std::to_string(child) +
+                " | head -n 1); "
                 "xdotool windowfocus --sync \"$W\"; xdotool " + keys + "' >/dev/null 2>&1";
             (void)std::system(command.c_str());
             nextKeys = std::chrono::steady_clock::now() + std::chrono::seconds(5);
