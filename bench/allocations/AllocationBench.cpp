@@ -1,9 +1,9 @@
 // Heap allocations of the application's steady frames (update and draw, as the
 // frame loop calls them) with a project of 100 surfaces of mixed kinds, in
-// every mode: presentation mode (goal: none) and the editing modes with a
-// surface selected (goal: only what the editor's own copies need: the vertex
-// and coordinate lists and outlines the widgets copy every frame, which the
-// lines below name). Counted by a replaced operator new on the main thread.
+// every mode: presentation mode and the editing modes with a surface (and in
+// projection mapping also a vertex) selected. Goal in every mode: none, as the
+// widgets refill kept outlines and joints instead of copying them. Counted by
+// a replaced operator new on the main thread.
 //
 //     bench_allocations [FRAMES]
 
@@ -84,13 +84,12 @@ int main(int argc, char** argv) {
                 count = allocations.sinceStart();
             }
             const double perFrame = static_cast<double>(count) / frames;
-            if (row.mode == Mode::Presentation && count != 0) met = false;
-            std::fprintf(stderr, "%-20s %4d surfaces: %8.2f heap allocations per frame (%lu over %d frames)%s\n",
-                         row.name, facade.getNumSurfaces(), perFrame, count, frames,
-                         row.mode == Mode::Presentation ? (count == 0 ? "; goal 0: met" : "; goal 0: NOT met") : "");
+            if (count != 0) met = false;
+            std::fprintf(stderr, "%-20s %4d surfaces: %8.2f heap allocations per frame (%lu over %d frames); goal 0: %s\n",
+                         row.name, facade.getNumSurfaces(), perFrame, count, frames, count == 0 ? "met" : "NOT met");
         }
         facade.setMode(Mode::Presentation);
     });
-    std::fprintf(stderr, "presentation goal: %s\n", met ? "met" : "NOT met");
+    std::fprintf(stderr, "goal in every mode: %s\n", met ? "met" : "NOT met");
     return 0;
 }

@@ -59,7 +59,8 @@ void SurfaceHighlightWidget::drawSurfaceOutlines(BaseSurface* surface) {
     if (type == SurfaceType::Quad) {
         const QuadSurface* quad = dynamic_cast<const QuadSurface*>(surface);
         if (quad != nullptr && quad->getPerspectiveWarping()) {
-            surface->getHitArea().draw();
+            surface->fillHitArea(outline);
+            outline.draw();
             return;
         }
     }

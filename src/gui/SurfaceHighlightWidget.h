@@ -52,8 +52,8 @@ public:
 
 private:
     SurfaceManager* surfaceManager;
-    /// Reused for the outlines built from mesh vertices, so that drawing does
-    /// not allocate every frame.
+    /// Reused for every outline drawn as a line loop, so that drawing does not
+    /// allocate every frame.
     ofPolyline outline;
 };
 

@@ -28,11 +28,14 @@ void TextureHighlightWidget::draw() {
     for (BaseSurface* consumer : consumerSurfaces) {
         // A consumer taken out of the preset (and perhaps deleted) since the
         // last mode switch is skipped without being dereferenced.
-        if (surfaceManager->isInActivePreset(consumer)) consumer->getTextureHitArea().draw();
+        if (!surfaceManager->isInActivePreset(consumer)) continue;
+        consumer->fillTextureHitArea(outline);
+        outline.draw();
     }
     ofSetLineWidth(2.0f);
     ofSetColor(0, 255, 255);
-    selected->getTextureHitArea().draw();
+    selected->fillTextureHitArea(outline);
+    outline.draw();
     ofPopStyle();
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ofPolyline.h"
+
 #include "GuiBaseWidget.h"
 
 namespace ofx {
@@ -58,6 +60,9 @@ private:
     /// Not owned; may name surfaces that left the active preset since.
     std::vector<BaseSurface*> consumerSurfaces;
     SurfaceManager* surfaceManager;
+    /// Reused for every outline drawn, so that drawing does not allocate
+    /// every frame.
+    ofPolyline outline;
 };
 
 } // namespace velmora

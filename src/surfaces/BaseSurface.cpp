@@ -246,32 +246,42 @@ std::vector<Vec2> BaseSurface::meshTexCoords() const { return Vec2::fromOf(mesh.
 
 bool BaseSurface::hitTestHitArea(const Vec2& p) const { return getHitArea().inside(p.x, p.y); }
 
-ofPolyline BaseSurface::vertexOutline(std::initializer_list<int> indices) const {
-    return vertexOutline(indices.begin(), indices.size());
-}
+void BaseSurface::fillHitArea(ofPolyline& outline) const { outline = getHitArea(); }
 
-ofPolyline BaseSurface::vertexOutline(const std::vector<int>& indices) const {
-    return vertexOutline(indices.data(), indices.size());
-}
+void BaseSurface::fillTextureHitArea(ofPolyline& outline) const { outline = getTextureHitArea(); }
 
-ofPolyline BaseSurface::vertexOutline(const int* indices, std::size_t count) const {
-    // Outlines are asked for every frame by the editor's highlights.
+ofPolyline BaseSurface::filledHitArea() const {
     ofPolyline outline;
-    outline.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const glm::vec3 vertex = mesh.getVertex(static_cast<std::size_t>(indices[i]));
-        outline.addVertex(vertex.x, vertex.y, 0.0f);
-    }
-    outline.close();
+    fillHitArea(outline);
     return outline;
 }
 
-ofPolyline BaseSurface::texCoordOutline(std::initializer_list<int> indices) const {
+ofPolyline BaseSurface::filledTextureHitArea() const {
     ofPolyline outline;
+    fillTextureHitArea(outline);
+    return outline;
+}
+
+void BaseSurface::fillVertexOutline(std::initializer_list<int> indices, ofPolyline& outline) const {
+    // Outlines are asked for every frame by the editor's highlights: clearing
+    // keeps the storage, so a kept outline is refilled without allocating.
+    outline.clear();
+    outline.reserve(indices.size());
+    for (int index : indices) addVertexToOutline(index, outline);
+    outline.close();
+}
+
+void BaseSurface::addVertexToOutline(int index, ofPolyline& outline) const {
+    const glm::vec3 vertex = mesh.getVertex(static_cast<std::size_t>(index));
+    outline.addVertex(vertex.x, vertex.y, 0.0f);
+}
+
+void BaseSurface::fillTexCoordOutline(std::initializer_list<int> indices, ofPolyline& outline) const {
+    outline.clear();
     outline.reserve(indices.size());
     // A source without an allocated texture (a generated source not set up
     // yet) has no size to measure the coordinates in: nothing is inside.
-    if (!hasDrawableTexture()) return outline;
+    if (!hasDrawableTexture()) return;
     const ofTexture* texture = shownTexture();
     const glm::vec2 size(texture->getWidth(), texture->getHeight());
     for (int index : indices) {
@@ -279,7 +289,6 @@ ofPolyline BaseSurface::texCoordOutline(std::initializer_list<int> indices) cons
         outline.addVertex(t.x, t.y, 0.0f);
     }
     outline.close();
-    return outline;
 }
 
 void BaseSurface::copyGeometryTo(BaseSurface& copy) const {

@@ -125,6 +125,14 @@ public:
     /// showing the copy's own checkerboard. The copy's scale is 1 and it is not
     /// moved. Needs a GL context.
     virtual BaseSurface* clone() const = 0;
+    /// Replaces what `outline` holds with `getHitArea()`'s outline, reusing its
+    /// storage: once it has held as many vertices, the built-in kinds fill it
+    /// without allocating (for outlines drawn every frame). The default copies
+    /// `getHitArea()`, so a kind that overrides only that stays correct.
+    virtual void fillHitArea(ofPolyline& outline) const;
+    /// Replaces what `outline` holds with `getTextureHitArea()`'s outline, as
+    /// `fillHitArea` does.
+    virtual void fillTextureHitArea(ofPolyline& outline) const;
 
     // --- Shared, non-virtual operations -------------------------------------
 
@@ -223,16 +231,22 @@ protected:
 
     /// Shared `hitTest`: the platform polygon test of `getHitArea()` at p.
     bool hitTestHitArea(const Vec2& p) const;
-    /// Shared `getHitArea`: closed outline of the mesh vertices at `indices`,
-    /// in that order, each as (x, y, 0). Indices must name vertices. The
-    /// outline's storage is its only allocation.
-    ofPolyline vertexOutline(std::initializer_list<int> indices) const;
-    ofPolyline vertexOutline(const std::vector<int>& indices) const;
-    /// Shared `getTextureHitArea`: closed outline of the texture coordinates
-    /// at `indices`, in that order, each times the source texture's (width,
-    /// height), z 0. Empty while the source has no texture or it is not
-    /// allocated. The outline's storage is its only allocation.
-    ofPolyline texCoordOutline(std::initializer_list<int> indices) const;
+    /// Shared `fillHitArea`: `outline` becomes the closed outline of the mesh
+    /// vertices at `indices`, in that order, each as (x, y, 0). Indices must
+    /// name vertices.
+    void fillVertexOutline(std::initializer_list<int> indices, ofPolyline& outline) const;
+    /// Appends mesh vertex `index` (which must name a vertex) to `outline` as
+    /// (x, y, 0), for kinds whose outline indices are computed.
+    void addVertexToOutline(int index, ofPolyline& outline) const;
+    /// Shared `fillTextureHitArea`: `outline` becomes the closed outline of
+    /// the texture coordinates at `indices`, in that order, each times the
+    /// source texture's (width, height), z 0; empty while the source has no
+    /// texture or it is not allocated.
+    void fillTexCoordOutline(std::initializer_list<int> indices, ofPolyline& outline) const;
+    /// Shared `getHitArea` and `getTextureHitArea`: a new outline filled by
+    /// `fillHitArea`, respectively `fillTextureHitArea`.
+    ofPolyline filledHitArea() const;
+    ofPolyline filledTextureHitArea() const;
 
     // The shared `clone` of a kind reads:
     //
@@ -273,9 +287,6 @@ protected:
     float scale;
 
 private:
-    /// The outline of the vertices at indices[0..count).
-    ofPolyline vertexOutline(const int* indices, std::size_t count) const;
-
     /// Makes `defaultTexture` a handle to the shared checkerboard, creates
     /// `defaultSource` over it and makes it the current source.
     void createDefaultTexture();

@@ -84,20 +84,24 @@ bool GridWarpSurface::hitTest(const Vec2& p) const {
     return false;
 }
 
-ofPolyline GridWarpSurface::getHitArea() const {
+ofPolyline GridWarpSurface::getHitArea() const { return filledHitArea(); }
+
+void GridWarpSurface::fillHitArea(ofPolyline& outline) const {
     const int v = rowLength();
-    std::vector<int> border;
-    border.reserve(static_cast<std::size_t>(2 * (gridCols + gridRows)));
-    for (int i = 0; i <= gridCols; ++i) border.push_back(i);                     // top, left to right
-    for (int j = 1; j <= gridRows; ++j) border.push_back(j * v + gridCols);      // right, downwards
-    for (int i = gridCols - 1; i >= 0; --i) border.push_back(gridRows * v + i);  // bottom, right to left
-    for (int j = gridRows - 1; j >= 1; --j) border.push_back(j * v);             // left, upwards
-    return vertexOutline(border);
+    outline.clear();
+    outline.reserve(static_cast<std::size_t>(2 * (gridCols + gridRows)));
+    for (int i = 0; i <= gridCols; ++i) addVertexToOutline(i, outline);                     // top, left to right
+    for (int j = 1; j <= gridRows; ++j) addVertexToOutline(j * v + gridCols, outline);      // right, downwards
+    for (int i = gridCols - 1; i >= 0; --i) addVertexToOutline(gridRows * v + i, outline);  // bottom, right to left
+    for (int j = gridRows - 1; j >= 1; --j) addVertexToOutline(j * v, outline);             // left, upwards
+    outline.close();
 }
 
-ofPolyline GridWarpSurface::getTextureHitArea() const {
+ofPolyline GridWarpSurface::getTextureHitArea() const { return filledTextureHitArea(); }
+
+void GridWarpSurface::fillTextureHitArea(ofPolyline& outline) const {
     const int v = rowLength();
-    return texCoordOutline({0, gridCols, gridRows * v + gridCols, gridRows * v});
+    fillTexCoordOutline({0, gridCols, gridRows * v + gridCols, gridRows * v}, outline);
 }
 
 std::vector<Vec3> GridWarpSurface::getVertices() const { return meshVertices(); }

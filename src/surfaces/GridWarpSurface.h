@@ -72,6 +72,12 @@ public:
     /// A new grid of the same size with the same vertices, texture coordinates
     /// and source (see BaseSurface::clone); owned by the caller.
     BaseSurface* clone() const override;
+    /// `getHitArea()`'s outline, refilling `outline` without allocating once
+    /// it has held as many vertices.
+    void fillHitArea(ofPolyline& outline) const override;
+    /// `getTextureHitArea()`'s outline, refilling `outline` as `fillHitArea`
+    /// does.
+    void fillTextureHitArea(ofPolyline& outline) const override;
 
     /// Number of cell columns (C), 2 at construction.
     int getGridCols() const;

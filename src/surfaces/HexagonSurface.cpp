@@ -62,9 +62,13 @@ int HexagonSurface::getType() const { return SurfaceType::Hexagon; }
 
 bool HexagonSurface::hitTest(const Vec2& p) const { return hitTestHitArea(p); }
 
-ofPolyline HexagonSurface::getHitArea() const { return vertexOutline({1, 2, 3, 4, 5, 6}); }
+ofPolyline HexagonSurface::getHitArea() const { return filledHitArea(); }
 
-ofPolyline HexagonSurface::getTextureHitArea() const { return texCoordOutline({1, 2, 3, 4, 5, 6}); }
+void HexagonSurface::fillHitArea(ofPolyline& outline) const { fillVertexOutline({1, 2, 3, 4, 5, 6}, outline); }
+
+ofPolyline HexagonSurface::getTextureHitArea() const { return filledTextureHitArea(); }
+
+void HexagonSurface::fillTextureHitArea(ofPolyline& outline) const { fillTexCoordOutline({1, 2, 3, 4, 5, 6}, outline); }
 
 std::vector<Vec3> HexagonSurface::getVertices() const { return meshVertices(); }
 

@@ -59,6 +59,12 @@ public:
     std::vector<Vec2> getTexCoords() const override;
     /// A new hexagon with the same geometry and source (see BaseSurface::clone).
     BaseSurface* clone() const override;
+    /// `getHitArea()`'s outline, refilling `outline` without allocating once
+    /// it has held as many vertices.
+    void fillHitArea(ofPolyline& outline) const override;
+    /// `getTextureHitArea()`'s outline, refilling `outline` as `fillHitArea`
+    /// does.
+    void fillTextureHitArea(ofPolyline& outline) const override;
 
     /// Sets `src` as the source (not counted) and rebuilds the mesh: the
     /// vertices in order, the fan triangles around vertex 0, the texture

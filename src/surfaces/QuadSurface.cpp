@@ -139,9 +139,13 @@ int QuadSurface::getType() const { return SurfaceType::Quad; }
 
 bool QuadSurface::hitTest(const Vec2& p) const { return hitTestHitArea(p); }
 
-ofPolyline QuadSurface::getHitArea() const { return vertexOutline({0, 1, 2, 3}); }
+ofPolyline QuadSurface::getHitArea() const { return filledHitArea(); }
 
-ofPolyline QuadSurface::getTextureHitArea() const { return texCoordOutline({0, 1, 2, 3}); }
+void QuadSurface::fillHitArea(ofPolyline& outline) const { fillVertexOutline({0, 1, 2, 3}, outline); }
+
+ofPolyline QuadSurface::getTextureHitArea() const { return filledTextureHitArea(); }
+
+void QuadSurface::fillTextureHitArea(ofPolyline& outline) const { fillTexCoordOutline({0, 1, 2, 3}, outline); }
 
 std::vector<Vec3> QuadSurface::getVertices() const { return meshVertices(); }
 

@@ -71,6 +71,12 @@ public:
     /// A new quad with the same geometry, warping flag and source (see
     /// BaseSurface::clone). Owned by the caller.
     BaseSurface* clone() const override;
+    /// `getHitArea()`'s outline, refilling `outline` without allocating once
+    /// it has held as many vertices.
+    void fillHitArea(ofPolyline& outline) const override;
+    /// `getTextureHitArea()`'s outline, refilling `outline` as `fillHitArea`
+    /// does.
+    void fillTextureHitArea(ofPolyline& outline) const override;
 
     /// Makes `newSource` the source (not counted; must not be null), rebuilds
     /// the mesh from the four vertices, the triangles (0, 2, 3), (0, 1, 2) and

@@ -60,9 +60,13 @@ int TriangleSurface::getType() const { return SurfaceType::Triangle; }
 
 bool TriangleSurface::hitTest(const Vec2& p) const { return hitTestHitArea(p); }
 
-ofPolyline TriangleSurface::getHitArea() const { return vertexOutline({0, 1, 2}); }
+ofPolyline TriangleSurface::getHitArea() const { return filledHitArea(); }
 
-ofPolyline TriangleSurface::getTextureHitArea() const { return texCoordOutline({0, 1, 2}); }
+void TriangleSurface::fillHitArea(ofPolyline& outline) const { fillVertexOutline({0, 1, 2}, outline); }
+
+ofPolyline TriangleSurface::getTextureHitArea() const { return filledTextureHitArea(); }
+
+void TriangleSurface::fillTextureHitArea(ofPolyline& outline) const { fillTexCoordOutline({0, 1, 2}, outline); }
 
 std::vector<Vec3> TriangleSurface::getVertices() const { return meshVertices(); }
 

@@ -56,6 +56,12 @@ public:
     std::vector<Vec2> getTexCoords() const override;
     /// A new triangle with the same geometry and source (see BaseSurface::clone).
     BaseSurface* clone() const override;
+    /// `getHitArea()`'s outline, refilling `outline` without allocating once
+    /// it has held as many vertices.
+    void fillHitArea(ofPolyline& outline) const override;
+    /// `getTextureHitArea()`'s outline, refilling `outline` as `fillHitArea`
+    /// does.
+    void fillTextureHitArea(ofPolyline& outline) const override;
 
     /// Sets `src` as the source (not counted) and rebuilds the mesh from the
     /// three vertices and texture coordinates, in this order. Notifies nothing.

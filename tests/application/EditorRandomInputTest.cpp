@@ -173,6 +173,12 @@ const Regression regressions[] = {
     {"SelectingAnotherSurfaceDuringASurfaceDrag", "press:surface/228 release press:surface/634 . drag:-34,-52"},
     {"SelectingAnotherSurfaceDuringAScaleHandleDrag", "press:surface/202 release , press:handle/323 drag:16,-8 ."},
     {"SelectingATextureJointDuringATextureAreaDrag", "3 , 2 press:surface/182/right <"},
+    // Keys while a press is held, then a scale step: undoing everything must
+    // save the start's bytes.
+    {"ErasingAndAModeKeyDuringAVertexPressThenAScaleUp",
+     "f press:vertex/919 , bksp 1 release press:empty/905 press:surface/736/middle release bksp press:surface/91 . +"},
+    {"LayerAndSelectionKeysDuringASourceListPressThenAScaleDown",
+     "press:vertex/171 release press:surface/692 release 9 1 press:list/652 0 . . , -"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EditorInputRegressions, ::testing::ValuesIn(regressions), nameOf);
