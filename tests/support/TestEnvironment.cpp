@@ -63,7 +63,17 @@ __attribute__((visibility("default"), used)) const char* __ubsan_default_options
 // instead of a suppression, the blocks the libraries allocate while they
 // start, before any code of this program runs, are kept reachable below;
 // every block allocated later is checked.
-__attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() { return ""; }
+//
+// One library is named all the same: Mesa's GLX driver (libGLX_mesa). Newer
+// Mesa (Debian 13's) keeps each context's state, hundreds of blocks, reachable
+// only from its dynamic thread-locals, which the scan leaves out (above), so
+// every program that made a window would report them. Nothing that driver
+// allocates is ever ours to free: GL hands us names, never memory. A block
+// our code allocates through GLib, GStreamer or FreeImage is still checked,
+// as the canaries in tests/leaks show.
+__attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\n";
+}
 
 } // extern "C"
 
