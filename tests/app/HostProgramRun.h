@@ -19,6 +19,7 @@
 #include "FileContents.h"
 #include "LogLines.h"
 #include "ProgramCommand.h"
+#include "../platform/window/PrivateXServer.h"
 
 #ifndef VELMORA_APP_PATH
 #error "VELMORA_APP_PATH is set by tests/app/CMakeLists.txt"
@@ -46,11 +47,19 @@ inline void installProgram(const std::filesystem::path& folder) {
 /// Starts the program in `folder`; after `settle` runs the xdotool commands
 /// `keys` (with the program's window shown and focused) when given, again
 /// every 5 s while it runs (a busy machine may still be mapping the window);
-/// waits at most `limit` for the end, then stops it. The window is found by
-/// the program's process id, not its title, so that programs that other tests
-/// run on the same display at the same time never get these keys.
+/// waits at most `limit` for the end, then stops it. The program runs on this
+/// test process's own X server: on a shared one the keys could reach another
+/// test's window (focus goes back to the window under the pointer whenever
+/// the focused one closes), and an Escape there ends that test's program. The
+/// window is found by the program's process id, not its title.
 inline ProgramRun runProgram(const std::filesystem::path& folder, std::chrono::seconds settle,
                              const std::string& keys, std::chrono::seconds limit) {
+    ProgramRun run;
+    const PrivateXServer& server = PrivateXServer::shared();
+    if (!server.running()) {
+        run.err = "no X server of its own: " + server.why();
+        return run;
+    }
     const std::filesystem::path outFile = folder / "out.txt";
     const std::filesystem::path errFile = folder / "err.txt";
     const ProgramCommand program((folder / "velmora").string());
@@ -67,7 +76,6 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, std::chrono::s
         ::execv(program.file(), program.argv());
         ::_exit(127);
     }
-    ProgramRun run;
     if (child < 0) return run;
     const auto start = std::chrono::steady_clock::now();
     auto nextKeys = start + settle;
