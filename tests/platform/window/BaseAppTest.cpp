@@ -12,6 +12,13 @@ namespace {
 class IntCallbacks : public ofBaseApp {
 public:
     std::vector<std::string> calls;
+    // The event overloads, which pass to these, stay visible.
+    using ofBaseApp::keyPressed;
+    using ofBaseApp::keyReleased;
+    using ofBaseApp::mouseDragged;
+    using ofBaseApp::mouseMoved;
+    using ofBaseApp::mousePressed;
+    using ofBaseApp::mouseReleased;
     void keyPressed(int key) override { calls.push_back("key pressed " + std::to_string(key)); }
     void keyReleased(int key) override { calls.push_back("key released " + std::to_string(key)); }
     void mousePressed(int x, int y, int button) override { record("pressed", x, y, button); }

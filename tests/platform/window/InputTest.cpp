@@ -57,6 +57,7 @@ class RepeatApp : public RecordingApp {
 public:
     using RecordingApp::RecordingApp;
     std::vector<bool>* repeats = nullptr;
+    using RecordingApp::keyPressed;
     void keyPressed(ofKeyEventArgs& args) override {
         repeats->push_back(args.isRepeat);
         ofBaseApp::keyPressed(args); // on to the int form
@@ -160,6 +161,7 @@ class ResizeApp : public RecordingApp {
 public:
     using RecordingApp::RecordingApp;
     std::vector<std::string>* sizes = nullptr;
+    using RecordingApp::windowResized;
     void windowResized(int width, int height) override {
         sizes->push_back(std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(ofGetWidth()) +
                          "x" + std::to_string(ofGetHeight()));

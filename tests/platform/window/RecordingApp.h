@@ -38,10 +38,12 @@ struct Journal {
 };
 
 /// Journals every callback; `onUpdate` and `onDraw` run test code each frame.
-/// Ends the run with status 99 after `limit`, so that a test never hangs.
+/// Ends the run with status 99 after `limit`, so that a test never hangs: a
+/// limit for a hung run only, long enough for an emulated machine, within
+/// CTest's time-out of a test.
 class RecordingApp : public ofBaseApp {
 public:
-    explicit RecordingApp(Journal& journal, std::chrono::milliseconds limit = std::chrono::milliseconds(15000))
+    explicit RecordingApp(Journal& journal, std::chrono::milliseconds limit = std::chrono::milliseconds(60000))
         : journal(journal), deadline(std::chrono::steady_clock::now() + limit) {}
     ~RecordingApp() override { journal.calls.push_back("destroyed"); }
 

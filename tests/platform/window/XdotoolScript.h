@@ -11,11 +11,13 @@ namespace velmora_test {
 
 /// Runs `commands` (shell, with $WINDOW set to the id of the window titled
 /// `title`, focused and with the pointer over it) once start() is called;
-/// joins on destruction.
+/// joins on destruction. Its time-outs (30 s for the window to show, 50 s in
+/// all) only end a hung script: an emulated program may take seconds to map
+/// its window, and the run itself ends at the application's own limit.
 class XdotoolScript {
 public:
     XdotoolScript(const std::string& title, const std::string& commands)
-        : script("set -e; WINDOW=$(timeout 10 xdotool search --sync --name '^" + title +
+        : script("set -e; WINDOW=$(timeout 30 xdotool search --sync --name '^" + title +
                  "$' | head -n 1); xdotool windowfocus --sync \"$WINDOW\"; "
                  "xdotool mousemove --window \"$WINDOW\" 512 384; " +
                  commands) {}
@@ -30,7 +32,7 @@ public:
     void start() {
         if (worker.joinable()) return;
         worker = std::thread([this] {
-            const std::string command = "timeout 20 sh -c '" + escaped(script) + "' >/dev/null 2>&1";
+            const std::string command = "timeout 50 sh -c '" + escaped(script) + "' >/dev/null 2>&1";
             status = std::system(command.c_str());
             done = true;
         });
