@@ -127,16 +127,14 @@ bool eglContextCurrent() {
     return current;
 }
 
-/// Whether the window is on a Wayland compositor, whose frame callbacks a
+/// Whether the windows are on a Wayland compositor, whose frame callbacks a
 /// swap with vertical sync waits for.
-bool onWayland(GLFWwindow* window) {
+bool onWayland() {
 #ifdef GLFW_PLATFORM
-    (void)window;
     return glfwGetPlatform() == GLFW_PLATFORM_WAYLAND;
 #else
     // GLFW 3.3 built for Wayland gives every window an EGL context; built
     // for X11 it gives GLX, the only kind the system asks for.
-    (void)window;
     return eglContextCurrent();
 #endif
 }
@@ -282,7 +280,7 @@ std::unique_ptr<ofGlfwWindow> ofGlfwWindow::open(int width, int height, bool ful
     // locked): the loop would stop taking input, Escape included. There the
     // swap does not wait and the loop's own pacing holds the frame rate; the
     // compositor still shows whole frames, so nothing tears.
-    glfwSwapInterval(onWayland(window) ? 0 : 1);
+    glfwSwapInterval(onWayland() ? 0 : 1);
 
     std::unique_ptr<ofGlfwWindow> opened(new ofGlfwWindow(window));
     glfwSetWindowUserPointer(window, opened.get());
